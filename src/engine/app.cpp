@@ -1,0 +1,41 @@
+#include "engine/app.h"
+
+#include <cstdio>
+#include <random>
+
+namespace rr {
+
+namespace {
+std::mt19937& Rng() {
+  static std::mt19937 rng(20261223u);
+  return rng;
+}
+}  // namespace
+
+void App::Log(const std::string& text) {
+  if (keepLog) logLines.push_back(text);
+  Trace("log " + text);
+}
+
+void App::Trace(const std::string& line) {
+  if (!trace) return;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int App::RandomRange(int lo, int hi) {
+  if (hi <= lo) return lo;
+  std::uniform_int_distribution<int> d(lo, hi - 1);
+  return d(Rng());
+}
+
+void App::Seed(unsigned s) { Rng().seed(s); }
+
+void App::OpenURL(const std::string& url) {
+  openedUrls.push_back(url);
+  Log("open " + url);
+  if (urlOpener) urlOpener(url);
+}
+
+}  // namespace rr

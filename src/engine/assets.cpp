@@ -1,0 +1,36 @@
+#include "engine/assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#ifndef RR_DATA_DIR
+#define RR_DATA_DIR "assets"
+#endif
+#ifndef RR_GEN_DIR
+#define RR_GEN_DIR "assets"
+#endif
+
+namespace rr {
+
+namespace fs = std::filesystem;
+
+void Assets::Locate(const char* argv0) {
+  if (const char* d = std::getenv("RESCUE_RIDE_DATA")) dataDir = d;
+  if (const char* g = std::getenv("RESCUE_RIDE_GEN")) genDir = g;
+  if (dataDir.empty()) dataDir = RR_DATA_DIR;
+  if (genDir.empty()) genDir = RR_GEN_DIR;
+  // An installed layout keeps both next to the executable.
+  if (argv0 && !fs::exists(fs::path(dataDir) / "scenes")) {
+    fs::path here = fs::path(argv0).parent_path() / "assets";
+    if (fs::exists(here / "scenes")) dataDir = genDir = here.string();
+  }
+}
+
+std::string Assets::ScenePath(const std::string& name) { return (fs::path(dataDir) / "scenes" / (name + ".json")).string(); }
+std::string Assets::PrefabPath(const std::string& name) { return (fs::path(dataDir) / "prefabs" / (name + ".json")).string(); }
+std::string Assets::SpritePath(const std::string& id) { return (fs::path(genDir) / "art" / (id + ".png")).string(); }
+std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".wav")).string(); }
+bool Assets::SpriteExists(const std::string& id) { return !checkFiles || fs::exists(SpritePath(id)); }
+bool Assets::ClipExists(const std::string& id) { return !checkFiles || fs::exists(ClipPath(id)); }
+
+}  // namespace rr

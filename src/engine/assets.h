@@ -1,0 +1,23 @@
+// Where the game's data lives: scene files and prefabs (source tree) and the
+// generated art and sounds (build tree).
+#pragma once
+#include <string>
+
+namespace rr {
+
+struct Assets {
+  static inline std::string dataDir;  // scenes/, prefabs/, config.json
+  static inline std::string genDir;   // art/*.png, sounds/*.wav
+  // Find the asset folders next to the executable or from the build.
+  static void Locate(const char* argv0);
+  static std::string ScenePath(const std::string& name);
+  static std::string PrefabPath(const std::string& name);
+  static std::string SpritePath(const std::string& id);  // "ui/play" -> .../art/ui/play.png
+  static std::string ClipPath(const std::string& id);    // "buttonClick" -> .../sounds/buttonClick.wav
+  static bool SpriteExists(const std::string& id);
+  static bool ClipExists(const std::string& id);
+  // When false (some tests), sprites and clips are not checked on disk.
+  static inline bool checkFiles = true;
+};
+
+}  // namespace rr

@@ -1,0 +1,146 @@
+#include "engine/input.h"
+
+#include "engine/behaviour.h"
+#include "engine/components.h"
+#include "engine/render.h"
+#include "engine/screen.h"
+#include "engine/world.h"
+
+namespace rr {
+
+namespace {
+// The nearest object, from o up, with an active handler of kind H.
+template <class H>
+GameObject* HandlerOf(GameObject* o) {
+  for (; o; o = o->parent()) {
+    if (!o->activeInHierarchy() || o->pendingDestroy()) return nullptr;
+    for (auto& c : o->components()) {
+      if (!dynamic_cast<H*>(c.get())) continue;
+      if (c->isActiveAndEnabled()) return o;
+    }
+  }
+  return nullptr;
+}
+
+// Send to every active handler of kind H on the object.
+template <class H, class F>
+void Send(GameObject* o, F&& fn) {
+  if (!o || o->pendingDestroy()) return;
+  std::vector<Component*> targets;
+  for (auto& c : o->components())
+    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets.push_back(c.get());
+  for (Component* c : targets)
+    if (!c->pendingDestroy() && c->isActiveAndEnabled()) fn(dynamic_cast<H*>(c));
+}
+
+// A target still standing (same object as when it was chosen).
+GameObject* Alive(GameObject* o, uint64_t id) {
+  if (!o || id == 0) return nullptr;
+  for (GameObject* r : World::Get().roots()) {
+    std::vector<GameObject*> stack{r};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (g == o) return g->id() == id && !g->pendingDestroy() ? g : nullptr;
+      for (GameObject* c : g->children()) stack.push_back(c);
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+void Input::PushCanvas(PointerInput::Type t, Vec2 world) { Push({t, Screen::ToScreen(world)}); }
+
+Vec2 Input::worldPosition() { return Screen::ToWorld(pos_); }
+
+void Input::Reset() {
+  queue_.clear();
+  held_ = dragging_ = false;
+  downTarget_ = clickTarget_ = dragTarget_ = lastHit_ = nullptr;
+  downId_ = clickId_ = dragId_ = 0;
+}
+
+bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
+  if (!o) return false;
+  Vec2 size = o->rectSize();
+  Vec2 pv = o->rect().pivot;
+  Vec2 centre{(0.5f - pv.x) * size.x, (0.5f - pv.y) * size.y};
+  px = Screen::ToScreen(o->worldMatrix().apply(centre));
+  return true;
+}
+
+void Input::Process(const DrawList& list) {
+  while (!queue_.empty()) {
+    PointerInput e = queue_.front();
+    queue_.pop_front();
+    switch (e.type) {
+      case PointerInput::Type::Down: Down(list, e.screen); break;
+      case PointerInput::Type::Move: Move(e.screen); break;
+      case PointerInput::Type::Up: Up(list, e.screen); break;
+    }
+    // A handler may have removed objects: let that take effect first.
+    World::Get().FlushDestroyed();
+  }
+}
+
+void Input::Down(const DrawList& list, Vec2 px) {
+  if (held_) return;  // a second finger is not a second drag
+  held_ = true;
+  dragging_ = false;
+  pos_ = pressPos_ = last_ = px;
+  GameObject* hit = list.Raycast(Screen::ToWorld(px));
+  lastHit_ = hit;
+  downTarget_ = HandlerOf<IPointerDownHandler>(hit);
+  clickTarget_ = HandlerOf<IPointerClickHandler>(hit);
+  dragTarget_ = HandlerOf<IDragHandler>(hit);
+  downId_ = downTarget_ ? downTarget_->id() : 0;
+  clickId_ = clickTarget_ ? clickTarget_->id() : 0;
+  dragId_ = dragTarget_ ? dragTarget_->id() : 0;
+  PointerEvent ev{px, {0, 0}, pressPos_, downTarget_};
+  Send<IPointerDownHandler>(downTarget_, [&](IPointerDownHandler* h) { h->OnPointerDown(ev); });
+}
+
+void Input::Move(Vec2 px) {
+  if (!held_) {
+    pos_ = px;
+    return;
+  }
+  pos_ = px;
+  PointerEvent ev{px, px - last_, pressPos_, downTarget_};
+  GameObject* drag = Alive(dragTarget_, dragId_);
+  if (!dragging_ && drag) {
+    if ((px - pressPos_).length() >= dragThreshold * Screen::scale) {
+      dragging_ = true;
+      // The press position begins the drag; the rest of the way is the first drag step.
+      Send<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(ev); });
+      ev.delta = px - pressPos_;
+      Send<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(ev); });
+    }
+  } else if (dragging_ && drag) {
+    Send<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(ev); });
+  }
+  last_ = px;
+}
+
+void Input::Up(const DrawList& list, Vec2 px) {
+  if (!held_) return;
+  if (px != last_) Move(px);
+  held_ = false;
+  pos_ = px;
+  PointerEvent ev{px, {0, 0}, pressPos_, downTarget_};
+  GameObject* down = Alive(downTarget_, downId_);
+  Send<IPointerUpHandler>(down, [&](IPointerUpHandler* h) { h->OnPointerUp(ev); });
+  if (!dragging_) {
+    GameObject* click = Alive(clickTarget_, clickId_);
+    GameObject* hit = list.Raycast(Screen::ToWorld(px));
+    if (click && HandlerOf<IPointerClickHandler>(hit) == click)
+      Send<IPointerClickHandler>(click, [&](IPointerClickHandler* h) { h->OnPointerClick(ev); });
+  } else {
+    GameObject* drag = Alive(dragTarget_, dragId_);
+    Send<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(ev); });
+  }
+  dragging_ = false;
+  downTarget_ = clickTarget_ = dragTarget_ = nullptr;
+}
+
+}  // namespace rr

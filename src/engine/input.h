@@ -1,0 +1,50 @@
+// Touch and mouse, unified into the pointer events of UI objects: pointer
+// down, up, click, drag begin, drag and drag end (up before drag end). One
+// finger makes one drag. Tests and the built-in player feed the same queue.
+#pragma once
+#include <deque>
+#include <string>
+
+#include "engine/math.h"
+
+namespace rr {
+
+class GameObject;
+class DrawList;
+
+struct PointerInput {
+  enum class Type { Down, Move, Up };
+  Type type;
+  Vec2 screen;  // pixels, y down
+};
+
+class Input {
+ public:
+  // Queue a pointer event; it is handled at the start of the next frame.
+  static void Push(PointerInput e) { queue_.push_back(e); }
+  static void PushCanvas(PointerInput::Type t, Vec2 world);
+  // The primary pointer.
+  static bool held() { return held_; }
+  static Vec2 position() { return pos_; }        // pixels
+  static Vec2 worldPosition();                    // canvas units
+  // Handle queued events against the current draw list.
+  static void Process(const DrawList& list);
+  static void Reset();
+  // Where a named object (a path in the active scene) shows on the screen.
+  static bool ScreenPointOf(const GameObject* o, Vec2& px);
+  static bool dragging() { return dragging_; }
+  static GameObject* lastHit() { return lastHit_; }
+  static inline float dragThreshold = 8;  // canvas units
+
+ private:
+  static void Down(const DrawList& list, Vec2 px);
+  static void Move(Vec2 px);
+  static void Up(const DrawList& list, Vec2 px);
+  static inline std::deque<PointerInput> queue_;
+  static inline bool held_ = false, dragging_ = false;
+  static inline Vec2 pos_, pressPos_, last_;
+  static inline GameObject *downTarget_ = nullptr, *clickTarget_ = nullptr, *dragTarget_ = nullptr, *lastHit_ = nullptr;
+  static inline uint64_t downId_ = 0, clickId_ = 0, dragId_ = 0;
+};
+
+}  // namespace rr

@@ -1,0 +1,112 @@
+#include "engine/player.h"
+
+#include <cmath>
+
+#include "engine/app.h"
+#include "engine/screen.h"
+#include "engine/world.h"
+
+namespace rr {
+
+void Player::Awake() { instance = this; }
+void Player::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+GameObject* Player::Find(const std::string& path) const { return World::Get().Find(path); }
+
+Vec2 Player::WorldCentre(const GameObject* o) {
+  Vec2 size = o->rectSize();
+  Vec2 pv = o->rect().pivot;
+  return o->worldMatrix().apply({(0.5f - pv.x) * size.x, (0.5f - pv.y) * size.y});
+}
+
+void Player::Queue(int frames, PointerInput::Type t, Vec2 world) { actions_.push_back({frames, {t, Screen::ToScreen(world)}}); }
+
+WaitUntil Player::Done() {
+  return WaitUntil([this] { return actions_.empty(); });
+}
+
+WaitUntil Player::Active(const std::string& path) {
+  return WaitUntil([this, path] {
+    GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  });
+}
+
+WaitUntil Player::Tap(const std::string& path) {
+  GameObject* o = Find(path);
+  if (!o) {
+    App::Log("player: nothing to tap at " + path);
+    return Done();
+  }
+  Vec2 p = WorldCentre(o);
+  Queue(1, PointerInput::Type::Down, p);
+  Queue(3, PointerInput::Type::Up, p);
+  Queue(2, PointerInput::Type::Move, p);  // settle
+  return Done();
+}
+
+WaitUntil Player::DragToPoint(const std::string& path, Vec2 to, float seconds) {
+  return Rub(path, {to}, seconds);
+}
+
+WaitUntil Player::DragTo(const std::string& path, const std::string& targetPath, float seconds) {
+  GameObject* t = Find(targetPath);
+  if (!t) {
+    App::Log("player: no drag target at " + targetPath);
+    return Done();
+  }
+  return Rub(path, {WorldCentre(t)}, seconds);
+}
+
+WaitUntil Player::Rub(const std::string& path, std::vector<Vec2> points, float secondsPerLeg) {
+  GameObject* o = Find(path);
+  if (!o) {
+    App::Log("player: nothing to drag at " + path);
+    return Done();
+  }
+  Vec2 from = WorldCentre(o);
+  Queue(1, PointerInput::Type::Down, from);
+  // Start moving a little so the drag begins, as a finger would.
+  int framesPerLeg = std::max(2, int(std::lround(secondsPerLeg * 60)));
+  Vec2 cur = from;
+  for (Vec2 to : points) {
+    for (int i = 1; i <= framesPerLeg; ++i) {
+      float u = float(i) / float(framesPerLeg);
+      Queue(1, PointerInput::Type::Move, cur + (to - cur) * u);
+    }
+    cur = to;
+  }
+  Queue(6, PointerInput::Type::Up, cur);
+  return Done();
+}
+
+WaitUntil Player::Hold(const std::string& path, float seconds) {
+  GameObject* o = Find(path);
+  if (!o) {
+    App::Log("player: nothing to hold at " + path);
+    return Done();
+  }
+  Vec2 p = WorldCentre(o);
+  Queue(1, PointerInput::Type::Down, p);
+  Queue(std::max(1, int(std::lround(seconds * 60))), PointerInput::Type::Up, p);
+  return Done();
+}
+
+void Player::Update() {
+  if (actions_.empty()) return;
+  Action& a = actions_.front();
+  if (--a.frames > 0) return;
+  Input::Push(a.e);
+  actions_.pop_front();
+}
+
+void Player::SceneStarted(const std::string& scene) {
+  StopAllRoutines();
+  actions_.clear();
+  auto it = Scripts().find(scene);
+  if (it != Scripts().end()) StartRoutine(it->second(*this));
+}
+
+}  // namespace rr

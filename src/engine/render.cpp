@@ -1,0 +1,125 @@
+#include "engine/render.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+
+namespace rr {
+
+int DrawList::LayerIndex(const std::string& layer) {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i] == layer) return int(i);
+  return 0;
+}
+
+void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, bool blocked, bool slotRoot) {
+  if (!o->activeSelf() || o->pendingDestroy()) return;
+  const Canvas* cv = nullptr;
+  const CanvasGroup* group = nullptr;
+  for (auto& c : o->components()) {
+    if (c->pendingDestroy()) continue;
+    const Component* p = c.get();
+    if (!cv) cv = dynamic_cast<const Canvas*>(p);
+    if (!group) group = dynamic_cast<const CanvasGroup*>(p);
+  }
+  if (cv && cv->overrideSorting && !slotRoot && cv->enabled()) {
+    // Drawn later, in its own sorting slot.
+    pending_.push_back({o, parent, alpha, blocked, LayerIndex(cv->sortingLayer), cv->sortingOrder, int(pending_.size())});
+    return;
+  }
+  Affine m = parent * o->localMatrix();
+  if (group && group->enabled()) {
+    alpha *= group->alpha;
+    if (!group->blocksRaycasts) blocked = true;
+  }
+  Vec2 size = o->rectSize();
+  Vec2 pv = o->rect().pivot;
+  Vec2 mn{-pv.x * size.x, -pv.y * size.y}, mx{(1 - pv.x) * size.x, (1 - pv.y) * size.y};
+  for (auto& c : o->components()) {
+    if (c->pendingDestroy() || !c->enabled()) continue;
+    const Component* p = c.get();
+    if (auto* img = dynamic_cast<const Image*>(p)) {
+      DrawCmd d;
+      d.kind = DrawCmd::Kind::Image;
+      d.obj = o;
+      d.image = img;
+      d.m = m;
+      d.rectMin = mn;
+      d.rectMax = mx;
+      d.color = img->color;
+      d.color.a *= alpha;
+      d.sprite = &img->sprite;
+      d.raycast = img->raycastTarget && !blocked;
+      cmds.push_back(d);
+    } else if (auto* t = dynamic_cast<const Text*>(p)) {
+      DrawCmd d;
+      d.kind = DrawCmd::Kind::Text;
+      d.obj = o;
+      d.text = t;
+      d.m = m;
+      d.rectMin = mn;
+      d.rectMax = mx;
+      d.color = t->color;
+      d.color.a *= alpha;
+      d.raycast = t->raycastTarget && !blocked;
+      cmds.push_back(d);
+    } else if (auto* ps = dynamic_cast<const ParticleSystem*>(p)) {
+      if (!ps->particles().empty()) {
+        DrawCmd d;
+        d.kind = DrawCmd::Kind::Particle;
+        d.obj = o;
+        d.color = {1, 1, 1, alpha};
+        cmds.push_back(d);
+      }
+    }
+  }
+  for (const GameObject* ch : o->children()) Visit(ch, m, alpha, blocked, false);
+}
+
+void DrawList::Build() {
+  cmds.clear();
+  slots_.clear();
+  pending_.clear();
+  World& w = World::Get();
+  int seq = 0;
+  auto addRoots = [&](GameObject* r) {
+    if (!r->activeSelf() || r->pendingDestroy()) return;
+    const Canvas* cv = r->Get<Canvas>();
+    int layer = cv ? LayerIndex(cv->sortingLayer) : 0;
+    int order = cv ? cv->sortingOrder : 0;
+    pending_.push_back({r, Affine{}, 1.f, false, layer, order, seq++});
+  };
+  if (Scene* s = w.activeScene())
+    for (auto& r : s->roots) addRoots(r.get());
+  for (GameObject* r : w.persistentRoots()) addRoots(r);
+  // Each slot's subtree may add more slots (nested canvases with their own sorting).
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    Pending p = pending_[i];
+    size_t begin = cmds.size();
+    Visit(p.obj, p.parent, p.alpha, p.blocked, true);
+    slots_.push_back({p.layer, p.order, int(i), begin, cmds.size()});
+  }
+  if (slots_.size() > 1) {
+    std::stable_sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.seq < b.seq;
+    });
+    scratch_.clear();
+    for (auto& s : slots_) scratch_.insert(scratch_.end(), cmds.begin() + long(s.begin), cmds.begin() + long(s.end));
+    cmds.swap(scratch_);
+  }
+}
+
+GameObject* DrawList::Raycast(Vec2 world) const {
+  for (size_t i = cmds.size(); i-- > 0;) {
+    const DrawCmd& d = cmds[i];
+    if (!d.raycast) continue;
+    Vec2 l = d.m.inverse().apply(world);
+    if (l.x >= d.rectMin.x && l.x <= d.rectMax.x && l.y >= d.rectMin.y && l.y <= d.rectMax.y)
+      return const_cast<GameObject*>(d.obj);
+  }
+  return nullptr;
+}
+
+}  // namespace rr

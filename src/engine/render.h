@@ -1,0 +1,63 @@
+// The draw list: what the frame shows, in drawing order. Canvases draw in
+// their sorting order (a canvas with its own sorting gets its own slot, so a
+// dragged object comes to the front); inside a canvas, objects draw in
+// hierarchy order. The pointer raycast walks the same list backwards.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/math.h"
+
+namespace rr {
+
+struct DrawCmd {
+  enum class Kind : uint8_t { Image, Text, Particle };
+  Kind kind = Kind::Image;
+  bool raycast = false;       // the pointer can hit it
+  const GameObject* obj = nullptr;
+  const Image* image = nullptr;
+  const Text* text = nullptr;
+  Affine m;                   // object space to world
+  Vec2 rectMin, rectMax;      // the rectangle in object space
+  Color color;                // tint with group alpha applied
+  const Sprite* sprite = nullptr;
+};
+
+class DrawList {
+ public:
+  std::vector<DrawCmd> cmds;
+  void Build();
+  // Topmost raycastable object under a world point.
+  GameObject* Raycast(Vec2 world) const;
+  static int LayerIndex(const std::string& layer);
+  static inline std::vector<std::string> layers = {"Default", "Background", "UICanvas", "Drag", "Popup", "Overlay"};
+
+ private:
+  struct Slot {
+    int layer, order, seq;
+    size_t begin, end;
+  };
+  struct Pending {
+    const GameObject* obj;
+    Affine parent;
+    float alpha;
+    bool blocked;
+    int layer, order, seq;
+  };
+  void Visit(const GameObject* o, const Affine& parent, float alpha, bool blocked, bool slotRoot);
+  std::vector<DrawCmd> scratch_;
+  std::vector<Pending> pending_;
+  std::vector<Slot> slots_;
+  std::vector<size_t> order_;
+};
+
+// The renderer behind the draw list (SDL in a window or into a surface).
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void Draw(const DrawList& list) = 0;
+  virtual bool SavePng(const std::string& path) = 0;
+};
+
+}  // namespace rr

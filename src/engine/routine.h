@@ -1,0 +1,99 @@
+// Timed routines as C++20 coroutines.
+//
+//   Routine MainMenu::wait() {
+//     co_await Wait(0.5f);
+//     ...
+//   }
+//
+// A routine runs at once up to its first wait, belongs to the behaviour that
+// started it and ends when that behaviour is destroyed (its scene unloads).
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+
+namespace rr {
+
+class Routine {
+ public:
+  struct promise_type {
+    double wakeAt = 0;     // in the clock chosen by realtime
+    bool realtime = false;
+    std::function<bool()> until;  // resume once this is true
+    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) { if (h_) h_.destroy(); h_ = o.h_; o.h_ = {}; }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() { if (h_) h_.destroy(); }
+  Handle release() { Handle h = h_; h_ = {}; return h; }
+
+ private:
+  Handle h_{};
+};
+
+double GameClock();  // seconds of game time since start
+double RealClock();  // seconds of real time since start
+
+// Wait in game time (stands still while the time scale is 0).
+struct Wait {
+  float seconds;
+  explicit Wait(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().realtime = false;
+    h.promise().until = nullptr;
+    h.promise().wakeAt = GameClock() + seconds;
+  }
+  void await_resume() const noexcept {}
+};
+
+// Wait in real time (runs on while the game time is stopped).
+struct WaitRealtime {
+  float seconds;
+  explicit WaitRealtime(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().realtime = true;
+    h.promise().until = nullptr;
+    h.promise().wakeAt = RealClock() + seconds;
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resume on the first frame where the condition holds (checked every frame).
+struct WaitUntil {
+  std::function<bool()> cond;
+  explicit WaitUntil(std::function<bool()> c) : cond(std::move(c)) {}
+  bool await_ready() const { return cond(); }
+  void await_suspend(Routine::Handle h) {
+    h.promise().until = std::move(cond);
+    h.promise().wakeAt = 0;
+    h.promise().realtime = false;
+  }
+  void await_resume() const noexcept {}
+};
+
+// Resume on the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().realtime = false;
+    h.promise().until = nullptr;
+    h.promise().wakeAt = -1;  // any frame after this one
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace rr

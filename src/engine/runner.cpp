@@ -1,0 +1,347 @@
+#include "engine/runner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app.h"
+#include "engine/assets.h"
+#include "engine/components.h"
+#include "engine/input.h"
+#include "engine/loader.h"
+#include "engine/physics.h"
+#include "engine/player.h"
+#include "engine/render.h"
+#include "engine/screen.h"
+#include "engine/sdl_backend.h"
+#include "engine/store.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+
+#ifndef RR_VERSION
+#define RR_VERSION "0.1.0"
+#endif
+
+namespace rr {
+
+std::string Usage() {
+  return "usage: rescue-ride [--headless] [--scene NAME] [--level N] [--washing] [--seconds S]\n"
+         "                   [--data-dir DIR] [--offline] [--trace] [--autoplay] [--screenshot FILE]\n"
+         "                   [--help] [--version]\n"
+         "  --headless         no window and no audio device; a simulated clock (1/60 s a frame)\n"
+         "  --scene NAME       start in that scene instead of the first one\n"
+         "  --level N          play inside level N (1 to 5); the workshop in assembly mode\n"
+         "  --washing          with --level: the workshop in washing mode\n"
+         "  --seconds S        stop after S seconds of game time\n"
+         "  --data-dir DIR     keep the settings and logs in DIR\n"
+         "  --offline          behave as if there is no internet\n"
+         "  --trace            print scene starts, debug-log lines and stored settings\n"
+         "  --autoplay         let the built-in player play every scene\n"
+         "  --screenshot FILE  save the frame at --seconds as a PNG\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  auto need = [&](size_t& i, const std::string& flag, std::string& out) {
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+      error = flag + " needs a value";
+      return false;
+    }
+    out = args[++i];
+    return true;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--washing") o.washing = true;
+    else if (a == "--offline") o.offline = true;
+    else if (a == "--trace") o.trace = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--scene") {
+      if (!need(i, a, o.scene)) return false;
+      if (!SceneLoader::ValidSceneName(o.scene)) {
+        error = "--scene: \"" + o.scene + "\" is not a scene name";
+        return false;
+      }
+    } else if (a == "--data-dir") {
+      if (!need(i, a, o.dataDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!need(i, a, o.screenshot)) return false;
+    } else if (a == "--level") {
+      if (!need(i, a, v)) return false;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || v.empty() || n < 1 || n > 5) {
+        error = "--level: \"" + v + "\" is not a level from 1 to 5";
+        return false;
+      }
+      o.level = int(n);
+    } else if (a == "--seconds") {
+      if (!need(i, a, v)) return false;
+      char* end = nullptr;
+      double s = std::strtod(v.c_str(), &end);
+      if (!end || *end || v.empty() || !(s >= 0) || s > 1e7) {
+        error = "--seconds: \"" + v + "\" is not a number of seconds";
+        return false;
+      }
+      o.seconds = s;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    }
+  }
+  if (o.washing && o.level < 0) {
+    error = "--washing goes with --level";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (std::filesystem::path(x) / "rescue-ride").string();
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return (std::filesystem::path(h) / ".local" / "share" / "rescue-ride").string();
+  return "rescue-ride-data";
+}
+
+DrawList g_list;
+
+void HookWorld() {
+  World& w = World::Get();
+  w.sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
+  w.inputStep = [] {
+    // The raycast needs this frame's positions.
+    g_list.Build();
+    Input::Process(g_list);
+  };
+  w.physicsStep = [](float dt) { Physics::Step(dt); };
+  w.animationStep = [](float dt) {
+    for (size_t i = 0; i < Animator::all.size(); ++i) {
+      Animator* a = Animator::all[i];
+      if (a->isActiveAndEnabled()) a->Tick(dt);
+    }
+    for (size_t i = 0; i < OnOffAnimation::all.size(); ++i) {
+      OnOffAnimation* a = OnOffAnimation::all[i];
+      if (a->isActiveAndEnabled()) a->Tick(dt);
+    }
+    for (size_t i = 0; i < ParticleSystem::all.size(); ++i) {
+      ParticleSystem* p = ParticleSystem::all[i];
+      if (p->isActiveAndEnabled()) p->Simulate(dt);
+    }
+  };
+  w.onSceneStarted.push_back([](const std::string&) { Input::Reset(); });
+}
+
+}  // namespace
+
+void InitHeadless(const std::string& dataDir) {
+  World::Reset();
+  Physics::Reset();
+  Input::Reset();
+  Audio::events.clear();
+  Screen::Resize(1920, 1080);
+  HookWorld();
+  Settings::Open(dataDir);
+}
+
+void StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) World::Get().Frame(1.f / 60.f);
+}
+
+void StepSeconds(float seconds) { StepFrames(int(std::lround(seconds * 60.f))); }
+
+void ShutdownHeadless() {
+  World::Reset();
+  Physics::Reset();
+  Input::Reset();
+  Settings::Close();
+}
+
+int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
+  if (opt.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("rescue-ride %s\n", RR_VERSION);
+    return 0;
+  }
+  App::trace = opt.trace;
+  App::offline = opt.offline;
+  App::dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  Assets::Locate(argv0);
+  Settings::Open(App::dataDir);
+
+  if (hooks.registerTypes) hooks.registerTypes();
+  World& w = World::Get();
+  HookWorld();
+  try {
+    w.buildScenes = SceneLoader::LoadBuildTable();
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "rescue-ride: %s\n", e.what());
+    return 2;
+  }
+  bool started = false;
+  int status = 0;
+  w.onLoadError = [&](const std::string& msg) {
+    std::fprintf(stderr, "rescue-ride: %s\n", msg.c_str());
+    App::Log("error: " + msg);
+  };
+
+  // Window or surface.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Rescue Ride");
+  SDL_Window* window = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<MixerBackend> mixer;
+  IMG_Init(IMG_INIT_PNG);
+  if (!opt.headless) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
+      return 2;
+    }
+    window = SDL_CreateWindow("Rescue Ride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
+      return 2;
+    }
+    renderer = std::make_unique<SdlRenderer>(window, 0, 0);
+    int pw = 0, ph = 0;
+    renderer->OutputSize(pw, ph);
+    Screen::Resize(pw, ph);
+    mixer = std::make_unique<MixerBackend>();
+    if (mixer->ok()) Audio::SetBackend(mixer.get());
+    App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  } else {
+    Screen::Resize(1920, 1080);
+    if (!opt.screenshot.empty()) renderer = std::make_unique<SdlRenderer>(nullptr, 1920, 1080);
+  }
+
+  if (hooks.beforeStart) hooks.beforeStart(opt);
+  GameObject* playerObj = nullptr;
+  if (opt.autoplay) {
+    auto go = std::make_unique<GameObject>("AutoPlayer");
+    go->Add<Player>();
+    playerObj = w.Instantiate(std::move(go));
+    w.DontDestroyOnLoad(playerObj);
+    w.onSceneStarted.push_back([](const std::string& s) {
+      if (Player::instance) Player::instance->SceneStarted(s);
+    });
+  }
+  try {
+    if (!opt.scene.empty()) {
+      if (hooks.createSurvivors) hooks.createSurvivors();
+      w.LoadSceneNow(opt.scene);
+    } else {
+      if (w.buildScenes.empty()) throw SceneError("the build-index table is empty");
+      w.LoadSceneNow(w.buildScenes[0]);
+    }
+    started = true;
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "rescue-ride: %s\n", e.what());
+    status = 2;
+  }
+
+  auto last = std::chrono::steady_clock::now();
+  bool shot = false;
+  while (started && !App::quitRequested) {
+    float dt = 1.f / 60.f;
+    if (!opt.headless) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+          case SDL_QUIT: App::Quit(); break;
+          case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+              int pw = 0, ph = 0;
+              renderer->OutputSize(pw, ph);
+              Screen::Resize(pw, ph);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+              Settings::Flush();
+            }
+            break;
+          case SDL_APP_WILLENTERBACKGROUND:
+            Settings::Flush();
+            for (auto& fn : App::onPause) fn(true);
+            break;
+          case SDL_APP_DIDENTERFOREGROUND:
+            for (auto& fn : App::onPause) fn(false);
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+          case SDL_MOUSEBUTTONUP:
+          case SDL_MOUSEMOTION: {
+            // A finger is handled as touch only, never also as a mouse.
+            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+            int ww, wh, pw, ph;
+            SDL_GetWindowSize(window, &ww, &wh);
+            renderer->OutputSize(pw, ph);
+            float sx = ww > 0 ? float(pw) / float(ww) : 1, sy = wh > 0 ? float(ph) / float(wh) : 1;
+            Vec2 px = e.type == SDL_MOUSEMOTION ? Vec2{float(e.motion.x) * sx, float(e.motion.y) * sy}
+                                                : Vec2{float(e.button.x) * sx, float(e.button.y) * sy};
+            Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Type::Down
+                         : e.type == SDL_MOUSEBUTTONUP ? PointerInput::Type::Up
+                                                       : PointerInput::Type::Move,
+                         px});
+            break;
+          }
+          case SDL_FINGERDOWN:
+          case SDL_FINGERUP:
+          case SDL_FINGERMOTION: {
+            int pw, ph;
+            renderer->OutputSize(pw, ph);
+            Vec2 px{e.tfinger.x * float(pw), e.tfinger.y * float(ph)};
+            Input::Push({e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
+                         : e.type == SDL_FINGERUP ? PointerInput::Type::Up
+                                                  : PointerInput::Type::Move,
+                         px});
+            break;
+          }
+          default: break;
+        }
+      }
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      dt = std::clamp(dt, 0.f, 0.1f);
+    }
+    w.Frame(dt);
+    bool atEnd = opt.seconds >= 0 && Time::time >= opt.seconds - 1e-6;
+    if (renderer && (!opt.headless || (atEnd && !opt.screenshot.empty()))) {
+      g_list.Build();
+      renderer->Draw(g_list);
+      if (atEnd && !opt.screenshot.empty() && !shot) {
+        shot = true;
+        if (!renderer->SavePng(opt.screenshot)) {
+          std::fprintf(stderr, "rescue-ride: cannot save the screenshot %s\n", opt.screenshot.c_str());
+          status = 1;
+        }
+      }
+      renderer->Present();
+    }
+    if (atEnd) break;
+  }
+  (void)playerObj;
+  Settings::Flush();
+  World::Reset();
+  Physics::Reset();
+  Audio::SetBackend(nullptr);
+  mixer.reset();
+  renderer.reset();
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+  Settings::Close();
+  return status;
+}
+
+}  // namespace rr

@@ -1,0 +1,50 @@
+// Start-up, the command line and the main loop, in a window or headless.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+struct Options {
+  bool headless = false;
+  std::string scene;       // start here instead of build index 0
+  int level = -1;          // --level N
+  bool washing = false;
+  double seconds = -1;     // stop after this much game time
+  std::string dataDir;
+  bool offline = false;
+  bool trace = false;
+  bool autoplay = false;
+  std::string screenshot;  // save the frame at --seconds as PNG
+  int width = 1280, height = 720;
+  bool help = false, version = false;
+};
+
+// Parse the command line; on a bad flag or value, error says why.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string Usage();
+
+struct GameHooks {
+  // Register behaviour types and play scripts.
+  std::function<void()> registerTypes;
+  // Before the first scene loads (game state from --level / --washing).
+  std::function<void(const Options&)> beforeStart;
+  // Build the objects that survive scene loads when starting inside a scene.
+  std::function<void()> createSurvivors;
+};
+
+// Run the game; returns the process exit status.
+int Run(const Options& opt, const GameHooks& hooks, const char* argv0);
+
+// Set up the engine headless without a loop (tests): clean world, clock,
+// recorder audio, store in dataDir.
+void InitHeadless(const std::string& dataDir);
+// Advance the headless clock: frames of 1/60 s, with rendering skipped.
+void StepFrames(int frames);
+void StepSeconds(float seconds);
+// Tear down everything InitHeadless made.
+void ShutdownHeadless();
+
+}  // namespace rr

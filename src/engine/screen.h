@@ -1,0 +1,42 @@
+// The window (or the headless frame) and how the reference canvas sits in it.
+// The canvas is fitted by height; a wider screen extends the canvas width, a
+// narrower one is letterboxed top and bottom.
+#pragma once
+#include "engine/math.h"
+
+namespace rr {
+
+struct Screen {
+  static inline int pixelW = 1920, pixelH = 1080;
+  static inline float canvasW = 1920, canvasH = 1080;  // canvas units on screen
+  static inline float scale = 1;                       // pixels per canvas unit
+  static inline float offsetX = 0, offsetY = 0;        // letterbox, pixels
+  static constexpr float kRefW = 1920, kRefH = 1080;
+
+  static void Resize(int w, int h) {
+    pixelW = w > 0 ? w : 1;
+    pixelH = h > 0 ? h : 1;
+    float aspect = float(pixelW) / float(pixelH);
+    if (aspect >= kRefW / kRefH) {
+      scale = pixelH / kRefH;
+      canvasH = kRefH;
+      canvasW = pixelW / scale;
+      offsetX = offsetY = 0;
+    } else {
+      scale = pixelW / kRefW;
+      canvasW = kRefW;
+      canvasH = kRefH;
+      offsetX = 0;
+      offsetY = (pixelH - kRefH * scale) * 0.5f;
+    }
+  }
+  // Screen pixels (y down) to world canvas units (origin centre, y up).
+  static Vec2 ToWorld(Vec2 px) {
+    return {(px.x - offsetX) / scale - canvasW * 0.5f, canvasH * 0.5f - (px.y - offsetY) / scale};
+  }
+  static Vec2 ToScreen(Vec2 w) {
+    return {(w.x + canvasW * 0.5f) * scale + offsetX, (canvasH * 0.5f - w.y) * scale + offsetY};
+  }
+};
+
+}  // namespace rr

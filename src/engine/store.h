@@ -1,0 +1,37 @@
+// The settings store: integers and strings by key, kept in SQLite in the
+// user's data directory. A write is on disk when it returns; a store that
+// cannot be opened or written is reported and what was stored is kept.
+#pragma once
+#include <map>
+#include <string>
+
+struct sqlite3;
+
+namespace rr {
+
+class Settings {
+ public:
+  // Open (or create) the store in dir/settings.db. On failure the game runs
+  // on with the values in memory, and error() says what went wrong.
+  static bool Open(const std::string& dir);
+  static void Close();
+  static int GetInt(const std::string& key, int def = 0);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static bool SetInt(const std::string& key, int v);
+  static bool SetString(const std::string& key, const std::string& v);
+  static bool HasKey(const std::string& key);
+  // Make sure everything written is on disk (before the app goes to the background).
+  static void Flush();
+  static const std::string& error() { return error_; }
+  static const std::string& path() { return path_; }
+
+ private:
+  static bool Write(const std::string& key, const std::string& text, bool isInt);
+  static void Report(const std::string& what);
+  static inline sqlite3* db_ = nullptr;
+  static inline std::string error_, path_;
+  static inline std::map<std::string, std::string> cache_;
+  static inline std::map<std::string, bool> isInt_;
+};
+
+}  // namespace rr

@@ -1,0 +1,120 @@
+// The running game: the loaded scene, objects that survive scene loads, the
+// frame loop and the work deferred to the end of a step.
+#pragma once
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/object.h"
+
+namespace rr {
+
+struct Time {
+  static inline float deltaTime = 0;          // game time of this frame
+  static inline float unscaledDeltaTime = 0;  // real time of this frame
+  static inline float fixedDeltaTime = 0.02f; // length of a physics step
+  static inline float timeScale = 1.f;
+  static inline double time = 0;              // game time since start
+  static inline double realtime = 0;          // real time since start
+  static inline long frameCount = 0;
+  static inline bool inFixedStep = false;
+};
+
+// A scene file or its data did not fit: names the file, object and field.
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class World {
+ public:
+  static World& Get();
+  // Tear everything down (tests start from a clean world).
+  static void Reset();
+
+  // Scenes: the load takes effect at the end of the frame.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  // Load at once (start-up and tests). Throws SceneError.
+  void LoadSceneNow(const std::string& name);
+  Scene* activeScene() { return active_.get(); }
+  std::string activeSceneName() const { return active_ ? active_->name : std::string(); }
+  // Called whenever a scene has started (after its objects woke).
+  std::vector<std::function<void(const std::string&)>> onSceneStarted;
+  // Called when a load fails: the message names what and where.
+  std::function<void(const std::string&)> onLoadError;
+
+  // Objects.
+  void DontDestroyOnLoad(GameObject* o);
+  // Removal takes effect at the end of the current step.
+  void Destroy(GameObject* o);
+  void Destroy(Component* c);
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  // "Canvas/Button" in the active scene (or among the surviving objects).
+  GameObject* Find(const std::string& path) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Behaviour* b : behaviours_)
+      if (!b->pendingDestroy())
+        if (auto* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+  }
+  Behaviour* FindBehaviour(const std::string& typeName) const;
+  const std::vector<GameObject*>& persistentRoots() const { return persistentPtrs_; }
+  // Every root: the active scene's, then the survivors'.
+  std::vector<GameObject*> roots() const;
+
+  // Adopt a new object tree into the active scene (tests build scenes this way too).
+  GameObject* Instantiate(std::unique_ptr<GameObject> root, GameObject* parent = nullptr);
+
+  // One frame: start, physics steps, input, updates, routines, tweens,
+  // deferred removals and a pending scene load.
+  void Frame(float realDt);
+  // Run deferred removals now (end of a step).
+  void FlushDestroyed();
+
+  // Called by objects as they change.
+  void Register(Behaviour* b);
+  void Unregister(Behaviour* b);
+  void OnComponentDestroyed(Component* c);
+  void ScheduleRoutine(Behaviour* owner, Routine::Handle h);
+  void StopRoutines(Behaviour* owner);
+  size_t routineCount() const { return routines_.size(); }
+
+  // Hooks the engine's subsystems register to take part in the frame.
+  std::function<void()> inputStep;                 // dispatch pointer events
+  std::function<void(float)> physicsStep;          // one fixed step
+  std::function<void(float)> animationStep;        // animators, particles
+
+  // The build-index table and where scene files live.
+  std::vector<std::string> buildScenes;
+  std::function<std::unique_ptr<Scene>(const std::string&)> sceneFactory;
+
+ private:
+  World();
+  void DoLoad(const std::string& name);
+  void DestroyTree(GameObject* o);
+  void RunRoutines();
+  void WakeScene(Scene& s);
+  static void MarkLive(GameObject* o, Scene* s);
+
+  std::unique_ptr<Scene> active_;
+  std::vector<std::unique_ptr<GameObject>> persistent_;
+  std::vector<GameObject*> persistentPtrs_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::string pendingLoad_;
+  bool havePendingLoad_ = false;
+  double fixedAcc_ = 0;
+  struct RoutineEntry {
+    Behaviour* owner;
+    Routine::Handle h;
+  };
+  std::vector<RoutineEntry> routines_;
+};
+
+}  // namespace rr
