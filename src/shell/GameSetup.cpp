@@ -1,15 +1,17 @@
 #include "shell/GameSetup.h"
 
-#include "engine/behaviour.h"
-#include "shell/Demo.h"
-
 namespace game {
 
 void RegisterGame() {
   static bool done = false;
   if (done) return;
   done = true;
-  rr::Registry::Add<DemoGreeter>("DemoGreeter");
+  RegisterShell();
+  RegisterAds();
+  RegisterWorkshop();
+  RegisterFuel();
+  RegisterRescue();
+  RegisterClinic();
 }
 
 rr::GameHooks Hooks() {

@@ -7,6 +7,13 @@ namespace game {
 
 // Register every behaviour type and play script of the game (idempotent).
 void RegisterGame();
+// Each subsystem registers its own types and play scripts (<folder>/Register.cpp).
+void RegisterShell();
+void RegisterWorkshop();
+void RegisterFuel();
+void RegisterRescue();
+void RegisterClinic();
+void RegisterAds();
 rr::GameHooks Hooks();
 
 }  // namespace game

@@ -1,0 +1,7 @@
+#include "shell/GameSetup.h"
+
+namespace game {
+
+void RegisterFuel() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "shell/GameSetup.h"
+
+namespace game {
+
+void RegisterRescue() {}
+
+}  // namespace game
