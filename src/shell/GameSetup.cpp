@@ -1,5 +1,12 @@
 #include "shell/GameSetup.h"
 
+#include <filesystem>
+
+#include "engine/assets.h"
+#include "engine/loader.h"
+#include "engine/world.h"
+#include "shell/GameManager.h"
+
 namespace game {
 
 void RegisterGame() {
@@ -14,9 +21,29 @@ void RegisterGame() {
   RegisterClinic();
 }
 
+// The objects a normal start creates in its first scenes and keeps for the
+// whole run (the ad service, the background music), for starting elsewhere.
+void CreateSurvivors() {
+  for (const char* name : {"AdsManager", "BgMusic"}) {
+    if (!std::filesystem::exists(rr::Assets::PrefabPath(name))) continue;
+    std::string text = std::string(R"({"name": "survivors", "objects": [{"prefab": ")") + name + "\"}]}";
+    auto scene = rr::SceneLoader::LoadText(text, rr::Assets::PrefabPath(name));
+    for (auto& root : scene->roots) rr::World::Get().Instantiate(std::move(root));
+  }
+}
+
 rr::GameHooks Hooks() {
   rr::GameHooks h;
   h.registerTypes = RegisterGame;
+  h.beforeStart = [](const rr::Options& opt) {
+    if (opt.level >= 1) {
+      GameManager& g = GameManager::Instance();
+      g.SelectedLevel = opt.level;
+      g.MakingWork = !opt.washing;
+      g.CleaningWork = opt.washing;
+    }
+  };
+  h.createSurvivors = CreateSurvivors;
   return h;
 }
 
