@@ -558,7 +558,7 @@ void ApplyParticlePreset(const std::string& p, ParticleSystem& ps) {
     ps.colors = {{1, 1, 1, 0.7f}};
     ps.burst = 8; ps.speed = 160; ps.spread = 60; ps.gravity = 120; ps.size = 80; ps.endSize = 2.f; ps.lifetime = 1.4f; ps.spinSpeed = 30;
   } else if (p == "confetti") {
-    ps.sprites = spr({"fx/confetti1", "fx/confetti2", "fx/confetti3"});
+    ps.sprites = spr({"fx/confetti_red", "fx/confetti_yellow", "fx/confetti_blue"});
     ps.colors = {{1, 1, 1, 1}};
     ps.burst = 60; ps.speed = 1100; ps.spread = 70; ps.gravity = -1300; ps.size = 40; ps.lifetime = 2.2f; ps.spinSpeed = 400;
   } else if (p == "hearts") {
