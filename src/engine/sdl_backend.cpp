@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -257,6 +258,12 @@ bool SdlRenderer::SavePng(const std::string& path) {
 
 // ------------------------------------------------------------ audio
 MixerBackend::MixerBackend() {
+  // A machine without sound hardware (a CI box under Xvfb) records instead.
+  if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd") &&
+      !std::getenv("PULSE_SERVER") && !std::getenv("XDG_RUNTIME_DIR")) {
+    App::Log("audio: no sound device on this machine; sounds are recorded only");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     App::Log(std::string("audio: no sound device (") + SDL_GetError() + "); sounds are recorded only");
     return;

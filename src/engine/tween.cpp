@@ -230,6 +230,13 @@ void Tweens::Forget(GameObject* obj) {
   }
 }
 
+void Tweens::Forget(Image* img) {
+  for (size_t idx : P().live) {
+    Tween& t = P().slots[idx];
+    if (t.alive_ && t.image_ == img) t.Kill();
+  }
+}
+
 void Tweens::Update(float gameDt, float realDt) {
   Pool& p = P();
   // Tweens created by a completion join in on the next update.

@@ -83,6 +83,8 @@ class Tweens {
   static void Kill(Image* img);
   // Forget every tween that targets the object or its images (it is being destroyed).
   static void Forget(GameObject* obj);
+  // Forget every tween of an image component that is being removed.
+  static void Forget(Image* img);
   static void Update(float gameDt, float realDt);
   static void Clear();
   static int ActiveCount();

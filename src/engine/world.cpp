@@ -172,6 +172,7 @@ void World::Destroy(Component* c) {
 
 void World::OnComponentDestroyed(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(b);
+  if (auto* img = dynamic_cast<Image*>(c)) Tweens::Forget(img);
 }
 
 void World::DestroyTree(GameObject* o) {
