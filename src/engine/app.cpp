@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include <cstdio>
+#include <mutex>
 #include <random>
 
 namespace rr {
@@ -10,15 +11,22 @@ std::mt19937& Rng() {
   static std::mt19937 rng(20261223u);
   return rng;
 }
+// A service may write a debug line from its own worker thread.
+std::recursive_mutex& LogMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
 }  // namespace
 
 void App::Log(const std::string& text) {
+  std::lock_guard<std::recursive_mutex> lock(LogMutex());
   if (keepLog) logLines.push_back(text);
   Trace("log " + text);
 }
 
 void App::Trace(const std::string& line) {
   if (!trace) return;
+  std::lock_guard<std::recursive_mutex> lock(LogMutex());
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);

@@ -15,7 +15,7 @@ class App {
   static inline std::string packageId = "com.rescueride.ambulance";
   static inline std::string dataDir;      // where the store and logs live
 
-  // The engine's debug log.
+  // The engine's debug log (may be written from any thread).
   static void Log(const std::string& text);
   // One line on standard output when tracing.
   static void Trace(const std::string& line);
