@@ -31,7 +31,11 @@ bool ParseEase(const std::string& name, EaseType& out);
 class Tween {
  public:
   Tween& SetEase(EaseType e) { ease_ = e; return *this; }
-  Tween& SetDelay(float d) { delay_ = d; return *this; }
+  Tween& SetDelay(float d) {
+    delay_ = d;
+    if (!started_) delayLeft_ = d;  // a tween not yet under way waits this long first
+    return *this;
+  }
   // Loop count (each way of a yoyo counts as one); -1 = for ever.
   Tween& SetLoops(int n, LoopType t = LoopType::Restart) { loops_ = n; loopType_ = t; return *this; }
   Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
