@@ -1,0 +1,58 @@
+// The workshop's own draggable part: carried like any draggable tool, but it
+// stands upright while held and turns back when let go, lights its drop
+// marker (IndicationObj) while carried, and has no particle, tool effects or
+// sound loops.
+#pragma once
+
+#include "engine/behaviour.h"
+#include "engine/components.h"
+#include "workshop/GrageToolDrag.h"
+
+namespace game {
+
+class TruckToolsDragScript : public rr::Behaviour,
+                             public rr::IPointerDownHandler,
+                             public rr::IPointerUpHandler,
+                             public rr::IBeginDragHandler,
+                             public rr::IDragHandler,
+                             public rr::IEndDragHandler {
+ public:
+  Indicator Indicate = Indicator::No;
+  bool EnableIndicator = false;
+  rr::GameObject* IndicationObj = nullptr;
+  rr::Sprite ShadowImage;
+  rr::Sprite ActualImage;
+  GrabPoint GrabArea = GrabPoint::AnyWhere;
+  Movement MovetoStart = Movement::Smooth;
+  Clamping ClampType = Clamping::Clamp;
+  OnUpPosition Position = OnUpPosition::CurrentPosition;
+  PositionType Type = PositionType::Position;
+  float X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, Z = 0;
+  rr::Canvas* canvas = nullptr;
+  bool isFront = true;
+  bool Animbool = false;
+  int scale = 0;
+
+  void Describe(rr::Fields& f) override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnPointerDown(const rr::PointerEvent& e) override;
+  void OnPointerUp(const rr::PointerEvent& e) override;
+  void OnBeginDrag(const rr::PointerEvent& e) override;
+  void OnDrag(const rr::PointerEvent& e) override;
+  void OnEndDrag(const rr::PointerEvent& e) override;
+
+ private:
+  void SetIndication(bool on);
+
+  rr::GameObject* RT = nullptr;
+  rr::CanvasGroup* canvasgroup = nullptr;
+  rr::Vec3 StartPosition;
+  rr::Vec3 StartRotation;
+  rr::Vec3 LocalPosition;
+  rr::Canvas* front_ = nullptr;
+  bool warned_ = false;
+};
+
+}  // namespace game
