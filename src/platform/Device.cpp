@@ -1,0 +1,53 @@
+#include "platform/Device.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/app.h"
+#include "engine/assets.h"
+
+namespace platform {
+
+void KeepScreenOn() { SDL_DisableScreenSaver(); }
+
+bool IsPlainWebAddress(const std::string& url) {
+  std::string rest;
+  if (url.rfind("https://", 0) == 0) rest = url.substr(8);
+  else if (url.rfind("http://", 0) == 0) rest = url.substr(7);
+  else return false;
+  if (rest.empty() || rest[0] == '/' || url.size() > 2000) return false;
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c >= 0x7f) return false;
+    if (c == '"' || c == '\'' || c == '`' || c == '\\' || c == '<' || c == '>' || c == '|' || c == ';' || c == '$')
+      return false;
+  }
+  return true;
+}
+
+bool OpenWebPage(const std::string& url) {
+  if (!IsPlainWebAddress(url)) {
+    rr::App::Log("not opening \"" + url + "\": not a plain web address");
+    return false;
+  }
+  rr::App::OpenURL(url);
+  return true;
+}
+
+std::string PackageId() { return rr::App::packageId; }
+
+std::string ConfigString(const std::string& key) {
+  std::ifstream in(std::filesystem::path(rr::Assets::dataDir) / "config.json");
+  if (!in) return {};
+  try {
+    nlohmann::json j = nlohmann::json::parse(in);
+    if (j.is_object() && j.contains(key) && j[key].is_string()) return j[key].get<std::string>();
+  } catch (const std::exception&) {
+    rr::App::Log("assets/config.json cannot be read");
+  }
+  return {};
+}
+
+}  // namespace platform

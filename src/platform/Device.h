@@ -1,0 +1,24 @@
+// Small services of the device: keeping the screen awake, opening a web
+// page, the app's package identifier, and the game's settings file.
+#pragma once
+#include <string>
+
+namespace platform {
+
+// The screen never dims while the game runs.
+void KeepScreenOn();
+
+// Open an https (or http) address in the user's browser. The address is
+// handed to the system as one argument, never through a shell; anything
+// that is not a plain web address (other schemes, spaces, quotes, control
+// characters) is refused and logged. Returns whether it was handed on.
+bool OpenWebPage(const std::string& url);
+bool IsPlainWebAddress(const std::string& url);
+
+// The app's own package identifier as the store knows it.
+std::string PackageId();
+
+// A text setting from assets/config.json ("" when absent or unreadable).
+std::string ConfigString(const std::string& key);
+
+}  // namespace platform
