@@ -665,9 +665,9 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
       "name",  "tag",     "active",    "rect",      "rotation",  "scale",  "image",     "text",
       "canvas", "canvasGroup", "raycaster", "button", "scroll",  "audio", "particles", "animator",
       "animation", "tweens", "trigger", "body", "hinge", "behaviours", "children", "prefab"};
-  std::string name = j.value("name", std::string());
+  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
   if (name.empty()) {
-    ctx.Error(ctx.file + (parent ? ": below \"" + parent->path() + "\"" : std::string()), "an object has no name");
+    ctx.Error(ctx.file + (parent ? ": below \"" + parent->path() + "\"" : std::string()), "an object has no name (field \"name\" must be text)");
     return nullptr;
   }
   if (name.find('/') != std::string::npos) ctx.Error(ctx.file, "object name \"" + name + "\" contains '/'");
@@ -681,8 +681,15 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
   }
   for (auto& [k, v] : j.items())
     if (!keys.count(k)) ctx.Error(where, "unknown field \"" + k + "\"");
-  if (j.contains("tag")) raw->setTag(j["tag"].get<std::string>());
-  bool active = j.value("active", true);
+  if (j.contains("tag")) {
+    if (j["tag"].is_string()) raw->setTag(j["tag"].get<std::string>());
+    else ctx.Error(where, "field \"tag\" is not text");
+  }
+  bool active = true;
+  if (j.contains("active")) {
+    if (j["active"].is_boolean()) active = j["active"].get<bool>();
+    else ctx.Error(where, "field \"active\" is not true or false");
+  }
   raw->SetActive(active);
   bool haveSize = false;
   if (j.contains("rect")) ReadRect(ctx, raw, j["rect"], where, haveSize);
@@ -897,9 +904,13 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
   if (j.contains("animation")) {
     auto* c = o->Add<OnOffAnimation>();
     json aj = j["animation"];
-    bool en = aj.value("enabled", false);
+    bool en = false;
+    if (aj.is_object() && aj.contains("enabled")) {
+      if (aj["enabled"].is_boolean()) en = aj["enabled"].get<bool>();
+      else ctx.Error(where + ": animation", "field \"enabled\" is not true or false");
+    }
     c->setEnabled(en);
-    aj.erase("enabled");
+    if (aj.is_object()) aj.erase("enabled");
     ctx.describe.push_back({o, scope, [c, o, scope, aj, where](Ctx& cx) {
                               ReadAnimClip(cx, o, scope, aj, c->clip, where + ": animation");
                               c->clip.loop = true;
@@ -967,7 +978,11 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
       c->lowerAngle = l.x;
       c->upperAngle = l.y;
     }
-    std::string path = hj.value("connected", std::string());
+    std::string path;
+    if (hj.is_object() && hj.contains("connected")) {
+      if (hj["connected"].is_string()) path = hj["connected"].get<std::string>();
+      else ctx.Error(where + ": hinge: field \"connected\"", "is not an object path");
+    }
     ctx.describe.push_back({o, scope, [c, path, scope, where](Ctx& cx) {
                               if (path.empty()) return;
                               c->connectedBody = cx.Resolve(scope, path);
@@ -1017,25 +1032,34 @@ std::unique_ptr<Scene> Build(const std::string& text, const std::string& file, c
   for (auto& [k, v] : root.items())
     if (k != "name" && k != "objects") ctx.Error(file, "unknown field \"" + k + "\"");
   auto scene = std::make_unique<Scene>();
-  scene->name = root.value("name", expectName);
+  scene->name = expectName;
+  if (root.contains("name")) {
+    if (root["name"].is_string()) scene->name = root["name"].get<std::string>();
+    else ctx.Error(file, "field \"name\" is not text");
+  }
   if (!expectName.empty() && scene->name != expectName)
     ctx.Error(file, "the scene is named \"" + scene->name + "\", not \"" + expectName + "\"");
   ctx.scene = scene.get();
   if (!root.contains("objects") || !root["objects"].is_array()) throw SceneError(file + ": no \"objects\" list");
-  for (auto& oj : root["objects"]) {
-    auto o = BuildObject(ctx, oj, Scope{nullptr, file}, nullptr);
-    if (o) scene->roots.push_back(std::move(o));
+  try {
+    for (auto& oj : root["objects"]) {
+      auto o = BuildObject(ctx, oj, Scope{nullptr, file}, nullptr);
+      if (o) scene->roots.push_back(std::move(o));
+    }
+    for (auto& r : scene->roots) {
+      std::function<void(GameObject*)> setScene = [&](GameObject* g) {
+        // Objects learn their scene when they wake; until then nothing runs.
+        for (GameObject* c : g->children()) setScene(c);
+      };
+      setScene(r.get());
+    }
+    // Fields first (they declare the operations), then the calls into them.
+    for (size_t i = 0; i < ctx.describe.size(); ++i) ctx.describe[i].run(ctx);
+    for (size_t i = 0; i < ctx.calls.size(); ++i) ctx.calls[i].run(ctx);
+  } catch (const json::exception& e) {
+    // A value of a kind no reader above expected: still the file's mistake.
+    ctx.Error(file, std::string("unreadable value: ") + e.what());
   }
-  for (auto& r : scene->roots) {
-    std::function<void(GameObject*)> setScene = [&](GameObject* g) {
-      // Objects learn their scene when they wake; until then nothing runs.
-      for (GameObject* c : g->children()) setScene(c);
-    };
-    setScene(r.get());
-  }
-  // Fields first (they declare the operations), then the calls into them.
-  for (size_t i = 0; i < ctx.describe.size(); ++i) ctx.describe[i].run(ctx);
-  for (size_t i = 0; i < ctx.calls.size(); ++i) ctx.calls[i].run(ctx);
   if (!ctx.errors.empty()) {
     std::string msg;
     for (auto& e : ctx.errors) msg += (msg.empty() ? "" : "\n") + e;

@@ -36,7 +36,12 @@ bool Component::isActiveAndEnabled() const {
 // ------------------------------------------------------------ GameObject
 GameObject::GameObject(std::string name) : name_(std::move(name)), id_(g_nextId++) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // A scene that failed to load (or was built and dropped) never woke: its
+  // behaviours must not stay on the world's list once they are freed.
+  for (auto& c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) World::Get().Unregister(b);
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
