@@ -73,7 +73,8 @@ void World::Reset() {
     w.active_.reset();
     w.persistent_.clear();
     w.persistentPtrs_.clear();
-    for (auto& r : w.routines_) r.h.destroy();
+    for (auto& r : w.routines_)
+      if (r.h) r.h.destroy();  // the scene's teardown above stopped its own
     w.routines_.clear();
     auto hooksIn = w.inputStep;
     auto hooksPh = w.physicsStep;
