@@ -130,6 +130,8 @@ bool Tween::Step(float dt) {
   if (!alive_) return false;
   if (complete_ || paused_) return true;
   if (delayLeft_ > 0) {
+    // A tween told where it starts (a restarted preset) waits there.
+    if (haveFrom_ && !started_) Apply(0);
     delayLeft_ -= dt;
     if (delayLeft_ > 0) return true;
     dt = -delayLeft_;
