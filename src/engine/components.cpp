@@ -100,7 +100,9 @@ void AudioSource::PlayOneShot(const AudioClip& c) {
   Audio::Backend().Play(c.id, false, mute_ ? 0.f : volume_);
 }
 
-void AudioSource::Awake() {}
+void AudioSource::Awake() {
+  if (playOnAwake) Play();
+}
 
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
