@@ -111,6 +111,16 @@ bool Settings::Write(const std::string& key, const std::string& text, bool isInt
   return true;
 }
 
+void Settings::SimulateFullDisk() {
+  if (!db_) return;
+  sqlite3_stmt* st = nullptr;
+  long pages = 0;
+  if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    pages = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_exec(db_, ("PRAGMA max_page_count = " + std::to_string(pages)).c_str(), nullptr, nullptr, nullptr);
+}
+
 void Settings::Flush() {
   // Every write is its own committed transaction with synchronous=FULL, so
   // there is nothing buffered; a checkpoint keeps the file tidy.

@@ -23,6 +23,8 @@ class Settings {
   // Make sure everything written is on disk (before the app goes to the background).
   static void Flush();
   static const std::string& error() { return error_; }
+  // Tests: the store's file may not grow any more, as on a full disk.
+  static void SimulateFullDisk();
   static const std::string& path() { return path_; }
 
  private:
