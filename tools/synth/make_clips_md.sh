@@ -1,0 +1,17 @@
+#!/bin/sh
+# make_clips_md.sh RR_SYNTH SOUNDS_DIR > CLIPS.md: the clip list with real lengths.
+set -eu
+synth=$1
+dir=$2
+echo "# Sound clips"
+echo
+echo "Made by \`rr-synth\` (effects, loops, music) and \`speak.sh\` (spoken lines)."
+echo "All 16-bit mono WAV at 22050 Hz in \`assets/sounds\`; effects peak at -3 dBFS"
+echo "with an even loudness, the music sits about 12 dB lower."
+echo
+echo "| File | Length | Kind | Sounds like |"
+echo "|---|---|---|---|"
+"$synth" --list | while IFS="$(printf '\t')" read -r name kind what; do
+  len=$(soxi -D "$dir/$name.wav")
+  printf '| %s.wav | %.2f s | %s | %s |\n' "$name" "$len" "$kind" "$what"
+done
