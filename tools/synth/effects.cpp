@@ -136,9 +136,9 @@ Buf spray(double dur, uint64_t seed) {
 
 Buf gurgle(double dur, uint64_t seed) {  // water working through a pipe
   Rng r(seed);
-  Buf b = brown(dur, r);
-  lowpass(b, 600);
-  scale(b, 0.3);
+  Buf b = pink(dur, r);
+  bandpass(b, 450, 0.8);
+  scale(b, 0.5);
   for (double t = 0.02; t < dur - 0.1; t += r.range(0.04, 0.09)) mix(b, drop(r.range(180, 420), 0.09), t, r.range(0.4, 0.9));
   fades(b, 0.05, dur * 0.3);
   return b;

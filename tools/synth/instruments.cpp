@@ -114,12 +114,17 @@ Buf engine(double sec, const Fn& firingHz, double rough, uint64_t seed) {
       ++stroke;
       amp = (1 - rough * 0.45 * r.uni()) * (stroke % 2 ? 0.85 : 1.0);
     }
-    double pulse = (1 - std::exp(-p * 30)) * std::exp(-p * 4.5) * amp;
+    double pulse = (1 - std::exp(-p * 60)) * std::exp(-p * 9) * amp;
     b[i] = float(pulse);
     hiss[i] = float(pulse * r.bi());
   }
   highpass(b, 20);
+  // the exhaust's ring gives each stroke its "brr" in the range small speakers play
+  Buf body = b;
+  bandpass(body, [&](double t) { return std::clamp(firingHz(t) * 8, 300.0, 1100.0); }, 2.5);
   lowpass(b, [&](double t) { return std::min(2200.0, firingHz(t) * 7); }, 0.9);
+  mix(b, body, 0, 2.5);
+  highpass(b, 70);
   bandpass(hiss, 900, 0.8);
   mix(b, hiss, 0, 0.35 * rough);
   return b;

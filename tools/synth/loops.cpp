@@ -85,7 +85,8 @@ Buf bp_machine() {  // the cuff pump: four chuffs of a little motor
   scale(b, 0.05);
   for (int k = 0; k < 4; ++k) {
     Buf motor = tone(0.2, 90, Wave::Saw);
-    lowpass(motor, 600);
+    highpass(motor, 150);
+    lowpass(motor, 900);
     Buf puff = burst(0.2, 900, 0.7, 0.02, 0.06, 81 + uint64_t(k));
     mix(motor, puff, 0, 0.8);
     fades(motor, 0.02, 0.08);
@@ -97,7 +98,7 @@ Buf bp_machine() {  // the cuff pump: four chuffs of a little motor
 Buf xray() {  // mains buzz of the scanner with a faint high whine
   Buf b = osc_cycles(1, constant(100), Wave::Saw);
   b = circular(b, [](Buf& x) { lowpass(x, 1100); });
-  mix(b, osc_cycles(1, constant(50)), 0, 0.6);
+  mix(b, osc_cycles(1, constant(50)), 0, 0.15);
   mix(b, osc_cycles(1, constant(3000)), 0, 0.03);
   shape(b, swell(1, 2, 0.85));
   return finish(b);
@@ -161,8 +162,8 @@ Buf steps() {  // light footsteps, two a second
   Buf b = silence(2);
   for (int k = 0; k < 4; ++k) {
     Buf heel = burst(0.12, 350, 0.8, 0.003, 0.03, 92 + uint64_t(k));
-    mix(heel, thump(95 + 8 * (k % 2), 0.09), 0, 0.6);
-    mix(heel, tick(2200, 0.03, 96 + uint64_t(k)), 0.045, 0.25);
+    mix(heel, thump(150 + 10 * (k % 2), 0.08), 0, 0.4);
+    mix(heel, tick(2200, 0.03, 96 + uint64_t(k)), 0.045, 0.4);
     mix_wrap(b, heel, k * 0.5 + 0.02, k % 2 ? 0.85 : 1.0);
   }
   return finish(b);

@@ -20,8 +20,9 @@ using namespace syn;
 
 namespace {
 
-constexpr double kEffectPeakDb = -3, kEffectRmsDb = -16;
-constexpr double kMusicPeakDb = -15, kMusicRmsDb = -28;
+// Loudness is measured without the deep bass (see measure()).
+constexpr double kEffectPeakDb = -3, kEffectLoudDb = -17, kEffectLimitDb = 4;
+constexpr double kMusicPeakDb = -15, kMusicLoudDb = -29;
 
 const char* kind_name(ClipKind k) {
   switch (k) {
@@ -42,18 +43,30 @@ Table all_clips() {
   return t;
 }
 
-// Levels a rendered clip and makes sure a one-shot starts and ends in silence.
+// Takes out the rumble no speaker of ours plays, levels the clip and makes
+// sure a one-shot starts and ends in silence.
 void finish(const Clip& c, Buf& b) {
-  if (c.kind == ClipKind::OneShot) {
-    // trim the silent tail, keep a short breath after the sound
-    size_t end = b.size();
-    Level l = measure(b);
-    while (end > 0 && std::abs(b[end - 1]) < l.peak * 1e-3) --end;
-    b.resize(std::min(b.size(), end + size_t(samples(0.01))));
-    fades(b, 0.0005, std::min(0.006, seconds(b) * 0.2));
-  }
   bool music = c.kind == ClipKind::Music;
-  normalise(b, music ? kMusicPeakDb : kEffectPeakDb, music ? kMusicRmsDb : kEffectRmsDb);
+  auto level = [music](Buf& x) {
+    if (music) normalise(x, kMusicPeakDb, kMusicLoudDb);
+    else normalise(x, kEffectPeakDb, kEffectLoudDb, kEffectLimitDb);
+  };
+  if (c.kind != ClipKind::OneShot) {
+    // a loop is filtered and levelled as if it were repeating: no seam
+    b = circular(b, [&](Buf& x) {
+      highpass(x, 45);
+      level(x);
+    });
+    return;
+  }
+  highpass(b, 45);
+  // trim the silent tail, keep a short breath after the sound
+  size_t end = b.size();
+  Level l = measure(b);
+  while (end > 0 && std::abs(b[end - 1]) < l.peak * 1e-3) --end;
+  b.resize(std::min(b.size(), end + size_t(samples(0.01))));
+  fades(b, 0.0005, std::min(0.006, seconds(b) * 0.2));
+  level(b);
 }
 
 }  // namespace
@@ -103,8 +116,8 @@ int main(int argc, char** argv) {
     total += seconds(b);
     if (verbose) {
       Level l = measure(b);
-      std::printf("%-28s %-10s %6.3f s  peak %6.1f dB  rms %6.1f dB", c.name.c_str(), kind_name(c.kind), seconds(b),
-                  20 * std::log10(l.peak), 20 * std::log10(l.rms));
+      std::printf("%-28s %-10s %6.3f s  peak %6.1f  rms %6.1f  loud %6.1f dB", c.name.c_str(), kind_name(c.kind),
+                  seconds(b), 20 * std::log10(l.peak), 20 * std::log10(l.rms), 20 * std::log10(l.loud));
       if (c.kind != ClipKind::OneShot)
         std::printf("  seam %.3f (first %+.4f last %+.4f)", seam_jump(b), b.front(), b.back());
       std::printf("\n");

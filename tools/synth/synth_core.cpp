@@ -221,9 +221,7 @@ double seam_jump(const Buf& b) {
   return std::abs(b.front() - b.back()) / inner;
 }
 
-Level measure(const Buf& b) {
-  Level l{0, 0};
-  for (float s : b) l.peak = std::max(l.peak, double(std::abs(s)));
+static double active_rms(const Buf& b) {
   const size_t w = SR / 50;
   std::vector<double> win;
   for (size_t i = 0; i < b.size(); i += w) {
@@ -237,14 +235,49 @@ Level measure(const Buf& b) {
   int count = 0;
   for (double m : win)
     if (m >= top * 1e-3) sum += m, ++count;
-  l.rms = count ? std::sqrt(sum / count) : 0;
+  return count ? std::sqrt(sum / count) : 0;
+}
+
+Level measure(const Buf& b) {
+  Level l{0, active_rms(b), 0};
+  for (float s : b) l.peak = std::max(l.peak, double(std::abs(s)));
+  Buf mid = b;
+  highpass(mid, 180);
+  highpass(mid, 180);
+  l.loud = active_rms(mid);
   return l;
 }
 
-void normalise(Buf& b, double peakDb, double rmsDb) {
+void limit(Buf& b, double ceiling) {
+  const size_t n = b.size(), ahead = size_t(samples(0.002));
+  std::vector<double> need(n, 1.0), g(n, 1.0);
+  for (size_t i = 0; i < n; ++i) {
+    double a = std::abs(b[i]);
+    if (a > ceiling) need[i] = ceiling / a;
+  }
+  // hold each needed gain over the look-ahead window on both sides
+  for (size_t i = 0; i < n; ++i)
+    if (need[i] < 1)
+      for (size_t j = i > ahead ? i - ahead : 0; j <= std::min(n - 1, i + ahead); ++j) g[j] = std::min(g[j], need[i]);
+  // release forward, attack backward: the gain glides and never overshoots
+  const double rel = std::exp(-1.0 / (0.06 * SR)), att = std::exp(-1.0 / (0.001 * SR));
+  double env = 1;
+  for (size_t i = 0; i < n; ++i) g[i] = env = std::min(g[i], env * rel + (1 - rel));
+  env = 1;
+  for (size_t i = n; i-- > 0;) g[i] = env = std::min(g[i], env * att + (1 - att));
+  for (size_t i = 0; i < n; ++i) b[i] = float(b[i] * g[i]);
+}
+
+void normalise(Buf& b, double peakDb, double loudDb, double maxLimitDb) {
   Level l = measure(b);
-  if (l.peak <= 0) return;
-  scale(b, std::min(db(rmsDb) / l.rms, db(peakDb) / l.peak));
+  if (l.peak <= 0 || l.loud <= 0) return;
+  double want = db(loudDb) / l.loud;
+  if (maxLimitDb > 0 && l.peak * want > db(peakDb)) {
+    limit(b, std::max(db(peakDb) / want, l.peak * db(-maxLimitDb)));
+    l = measure(b);
+    want = db(loudDb) / l.loud;
+  }
+  scale(b, std::min(want, db(peakDb) / l.peak));
 }
 
 static void put(std::FILE* f, uint32_t v, int bytes) {

@@ -107,10 +107,17 @@ double seam_jump(const Buf& b);
 
 // ---- levels and output -----------------------------------------------------
 struct Level {
-  double peak, rms;  // rms over the sounding part (20 ms windows within 30 dB of the loudest)
+  double peak;  // largest sample
+  double rms;   // rms over the sounding part (20 ms windows within 30 dB of the loudest)
+  double loud;  // the same rms with the deep bass left out, closer to what a small speaker plays
 };
 Level measure(const Buf& b);
-void normalise(Buf& b, double peakDb, double rmsDb);
+// Scales to `loudDb` of loudness, but never past `peakDb`; when the peaks
+// would stop it short, a look-ahead limiter first takes up to `maxLimitDb`
+// off the few tallest peaks.
+void normalise(Buf& b, double peakDb, double loudDb, double maxLimitDb = 0);
+// Smoothly turns down whatever rises above `ceiling` (2 ms look-ahead).
+void limit(Buf& b, double ceiling);
 bool write_wav(const std::string& path, const Buf& b);
 
 }  // namespace syn

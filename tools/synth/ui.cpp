@@ -114,7 +114,11 @@ void add_ui(Table& t) {
   add("PopUpShowSound", "rising bloop with a bell", [] { return popup(true); });
   add("PopUpCloseSound", "falling bloop settling with a soft knock", [] { return popup(false); });
   add("CheckUpItemSelectSound", "two-note bell blip", [] { return play(V::Glock, {{0, 88, 0.15}, {0.06, 93, 0.22}}); });
-  add("LevelSelectionSound", "marimba note with a bell on top", [] { return play(V::Marimba, {{0, 79, 0.3}}); });
+  add("LevelSelectionSound", "marimba note with a bell on top", [] {
+    Buf b = play(V::Marimba, {{0, 79, 0.3}});
+    mix(b, glock(midi(91), 0.3), 0.03, 0.35);
+    return b;
+  });
   add("ItemPickSound", "quick upward pop", [] { Buf b = blip(420, 820, 0.09); mix(b, tick(2000, 0.02, 7), 0, 0.2); return b; });
   add("WoohSound", "airy whoosh sweeping upward", [] { return whoosh(0.34, 350, 2600, 8); });
   add("DragItemToAssembleSound", "air sweep into a rising three-note run", drag_to_assemble);

@@ -99,9 +99,10 @@ Buf skid() {  // tyres squealing to a halt
 
 Buf boom() {  // round cartoon explosion: thump, puff of noise, a few crackles
   Rng r(57);
-  Buf b = thump(55, 1.0);
-  Buf puff = brown(1.6, r);
-  lowpass(puff, glide(3000, 150, 1.2), 0.9);
+  Buf b = thump(70, 0.8);
+  scale(b, 0.6);
+  Buf puff = pink(1.6, r);
+  lowpass(puff, glide(4000, 250, 1.2), 0.9);
   perc(puff, 0.006, 0.35);
   mix(b, puff, 0, 1.2);
   Buf crack = crackles(1.0, 25, 800, 3000, 58);
