@@ -23,3 +23,10 @@ set(RR_CLIP_FIELDS
   TapAtValveSound TruckSound WaterSpillSound WaterSaprayOut WaterPipeSound
   GirlSlipSound ThermometerSound BonesStapleSound)
 set(RR_EXTRA_CLIPS Cheer1 Cheer2 Cheer3 Cheer4 Music_Menu)
+# The clips played repeating; each must wrap around without a click.
+set(RR_LOOP_CLIPS
+  BlowerSound DryerSound WaterShowerSound Soap PolishRemoverSound OxygenSound
+  BPMachineSound XraySound LaserWorking FireFighterCarHornSound
+  PetrolWaterRefuelSound MotorBikeSound OilSound BoyCrySound CarMovingSound
+  GirlWalkSound FireSound FireFighterWaterSound FireFightertruckIdealSound
+  HelicopterFlyingSound PlaneMovingSound TruckSound Music_Menu)

@@ -130,40 +130,54 @@ Buf oil() {  // hot oil: a sizzle full of little pops
   return finish(b);
 }
 
-Buf wail(double dur, double f0, double f1, uint64_t seed) {  // one "waah" of a crying child
-  Buf src = osc(dur, [=](double t) { return lerp(f0, f1, t / dur) * (1 + 0.03 * std::sin(TAU * 6.5 * t)); }, Wave::Saw);
-  Buf b = src, f2 = src, f3 = src;
-  bandpass(b, [=](double t) { return lerp(700, 1000, clamp01(t / 0.15)); }, 5);
-  bandpass(f2, 1650, 6);
-  bandpass(f3, 3100, 8);
-  mix(b, f2, 0, 0.6);
-  mix(b, f3, 0, 0.25);
+// One "wa-aah" of a crying child: a breathy buzz through moving mouth
+// resonances, the pitch climbing in, wobbling and sagging at the end.
+Buf wail(double dur, double f0, double f1, uint64_t seed) {
   Rng r(seed);
-  Buf breath = white(dur, r);
-  bandpass(breath, 2000, 1);
-  mix(b, breath, 0, 0.05);
-  shape(b, [=](double t) { return std::pow(std::sin(PI * clamp01(t / dur)), 0.6); });
+  const double onset = std::min(0.12, dur * 0.4);
+  double wob = r.range(0, TAU);
+  Fn pitch = [=](double t) {
+    double x = clamp01(t / dur);
+    double rise = 0.85 + 0.15 * clamp01(t / onset);
+    return lerp(f0, f1, x * x) * rise * (1 + 0.035 * std::sin(TAU * 7 * t + wob) + 0.01 * std::sin(TAU * 17 * t));
+  };
+  Buf src = osc(dur, pitch, Wave::Saw);
+  Buf air = white(dur, r);
+  lowpass(air, 5000);
+  mix(src, air, 0, 0.25);
+  auto open = [=](double lo, double hi) {  // "w" closed lips opening to "aa"
+    return [=](double t) { return lerp(lo, hi, std::sqrt(clamp01(t / onset))) * (1 - 0.15 * clamp01((t - dur * 0.7) / (dur * 0.3))); };
+  };
+  Buf b = src, f2 = src, f3 = src;
+  bandpass(b, open(420, 1000), 5);
+  bandpass(f2, open(850, 1550), 8);
+  bandpass(f3, constant(3000), 10);
+  mix(b, f2, 0, 0.7);
+  mix(b, f3, 0, 0.2);
+  lowpass(b, 4500);
+  shape(b, [=](double t) { return std::min(1.0, t / 0.05) * std::pow(clamp01((dur - t) / (dur * 0.35)), 0.7); });
   return b;
 }
 
 Buf crying() {  // "waah... uh-uh... waaah", then a sniffly breath in
   Buf b = silence(3.2);
-  mix_wrap(b, wail(0.9, 430, 370, 87), 0.05);
-  mix_wrap(b, wail(0.14, 400, 380, 88), 1.05, 0.7);
-  mix_wrap(b, wail(0.14, 410, 385, 89), 1.25, 0.7);
-  mix_wrap(b, wail(1.0, 470, 390, 90), 1.5, 1.0);
+  mix_wrap(b, wail(0.9, 440, 360, 87), 0.05);
+  mix_wrap(b, wail(0.15, 400, 370, 88), 1.05, 0.6);
+  mix_wrap(b, wail(0.15, 415, 380, 89), 1.25, 0.6);
+  mix_wrap(b, wail(1.05, 480, 380, 90), 1.5, 1.0);
   Buf sniff = burst(0.35, 2500, 1.5, 0.15, 0.1, 91);
   fades(sniff, 0.1, 0.1);
-  mix_wrap(b, sniff, 2.65, 0.3);
+  mix_wrap(b, sniff, 2.65, 0.12);
   return finish(b);
 }
 
 Buf steps() {  // light footsteps, two a second
   Buf b = silence(2);
   for (int k = 0; k < 4; ++k) {
-    Buf heel = burst(0.12, 350, 0.8, 0.003, 0.03, 92 + uint64_t(k));
+    Buf heel = burst(0.09, 320, 0.7, 0.002, 0.022, 92 + uint64_t(k));
+    lowpass(heel, 1800);
     mix(heel, thump(150 + 10 * (k % 2), 0.08), 0, 0.4);
-    mix(heel, tick(2200, 0.03, 96 + uint64_t(k)), 0.045, 0.4);
+    mix(heel, tick(2200, 0.03, 96 + uint64_t(k)), 0.045, 0.35);
     mix_wrap(b, heel, k * 0.5 + 0.02, k % 2 ? 0.85 : 1.0);
   }
   return finish(b);

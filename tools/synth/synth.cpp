@@ -57,6 +57,7 @@ void finish(const Clip& c, Buf& b) {
       highpass(x, 45);
       level(x);
     });
+    start_at_zero(b, music ? 0.01 : 0);
     return;
   }
   highpass(b, 45);
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rr-synth: cannot write %s\n", path.c_str());
       ++failures;
       continue;
+    }
+    if (c.kind != ClipKind::OneShot && seam_jump(b) > 1.0) {
+      std::fprintf(stderr, "rr-synth: loop %s clicks where it wraps (%.2f)\n", c.name.c_str(), seam_jump(b));
+      ++failures;
     }
     total += seconds(b);
     if (verbose) {

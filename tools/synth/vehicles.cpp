@@ -15,6 +15,8 @@ Buf siren() {  // friendly two-tone "nee-naw", two rounds per loop
   Buf b = osc_cycles(4 * half, pitch, Wave::Triangle);
   Buf body = osc_cycles(4 * half, [&](double t) { return pitch(t) * 2; });
   mix(b, body, 0, 0.25);
+  Buf wide = osc_cycles(4 * half, [&](double t) { return pitch(t) * 1.005; }, Wave::Triangle);
+  mix(b, wide, 0, 0.5);
   b = circular(b, [](Buf& x) { lowpass(x, 2600); });
   start_at_zero(b);
   return b;
