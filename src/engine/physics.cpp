@@ -235,6 +235,18 @@ void Physics::Step(float dt) {
   }
   for (Rigidbody* r : s.bodies)
     if (r->kind != Rigidbody::Kind::Dynamic) Place(r->body, r->gameObject(), {0, 0});
+  // A dynamic body whose object was moved or turned by code since the last
+  // step (a behaviour holding a segment inside its swing) goes there too.
+  for (Rigidbody* r : s.bodies) {
+    if (r->kind != Rigidbody::Kind::Dynamic) continue;
+    const GameObject* o = r->gameObject();
+    Vec3 wp = o->worldPosition();
+    b2Vec2 want(wp.x * kToMeters, wp.y * kToMeters);
+    float now = r->body->GetAngle();
+    float turn = std::remainder(o->worldEuler().z * kDegToRad - now, 2 * 3.14159265358979f);
+    if ((want - r->body->GetPosition()).Length() > 1e-5f || std::fabs(turn) > 1e-5f)
+      r->body->SetTransform(want, now + turn);
+  }
   s.world->Step(dt, 6, 2);
   // Dynamic bodies move their objects.
   for (Rigidbody* r : s.bodies) {
