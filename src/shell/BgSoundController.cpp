@@ -8,16 +8,19 @@ namespace game {
 using namespace rr;
 
 void BgSoundController::Awake() {
+  AudioSource* music = gameObject()->Get<AudioSource>();
   if (instance && instance != this) {
-    // Its source has already started on load: silence it before it goes,
-    // so not even one frame of a second copy of the music is heard.
-    for (auto& c : gameObject()->components())
-      if (auto* src = dynamic_cast<AudioSource*>(c.get())) src->Stop();
+    // A source set to play on load has started already: silence it before
+    // it goes, so a second copy of the music is never heard.
+    if (music) music->Stop();
     World::Get().Destroy(gameObject());
     return;
   }
   instance = this;
   World::Get().DontDestroyOnLoad(gameObject());
+  // The holder that stays starts its music (the prefab's source waits for it,
+  // so a holder that removes itself never makes a sound).
+  if (music && !music->isPlaying()) music->Play();
 }
 
 void BgSoundController::OnDestroy() {

@@ -36,7 +36,9 @@ void LoadingMenuScene::ComplateLoading() {
       ads->Hide_BannerAd_Medium();
       ads->Show_BannerAd1();
     }
-    World::Get().LoadScene(sceneName);
+    // Reached with no target (started here directly): the menu rather than a
+    // loading screen that never ends.
+    World::Get().LoadScene(sceneName.empty() ? std::string("2.MainMenuScene") : sceneName);
   });
 }
 

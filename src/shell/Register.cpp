@@ -1,19 +1,25 @@
 #include "engine/behaviour.h"
 #include "shell/BgSoundController.h"
-#include "shell/Demo.h"
 #include "shell/GameSetup.h"
+#include "shell/LevelSelectionMenu.h"
 #include "shell/LoadingMenuScene.h"
+#include "shell/MainMenu.h"
+#include "shell/PlayScripts.h"
+#include "shell/SaplashCode.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSetting.h"
 
 namespace game {
 
 void RegisterShell() {
-  rr::Registry::Add<DemoGreeter>("DemoGreeter");
   rr::Registry::Add<SoundManager>("SoundManager");
   rr::Registry::Add<LoadingMenuScene>("LoadingMenuScene");
   rr::Registry::Add<SoundSetting>("SoundSetting");
   rr::Registry::Add<BgSoundController>("BgSoundController");
+  rr::Registry::Add<SaplashCode>("SaplashCode");
+  rr::Registry::Add<MainMenu>("MainMenu");
+  rr::Registry::Add<LevelSelectionMenu>("LevelSelectionMenu");
+  RegisterShellPlayScripts();
 }
 
 }  // namespace game

@@ -100,4 +100,13 @@ Routine SoundSetting::Wait() {
   LoadingMenuScene::HandOff("2.MainMenuScene");
 }
 
+void OpenSettingsPopup(GameObject* Settingpanel) {
+  PlayEffect(&SoundManager::buttonClick);
+  if (AdsManager* ads = Ads()) {
+    ads->Show_BannerAd_Medium(AdPosition::BottomLeft);
+    ads->Hide_BannerAd1();
+  }
+  if (Settingpanel) Settingpanel->SetActive(true);
+}
+
 }  // namespace game

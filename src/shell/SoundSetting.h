@@ -31,4 +31,8 @@ class SoundSetting : public rr::Behaviour {
   rr::AudioSource* BGAudioSource = nullptr;
 };
 
+// What every playing scene's settings button does: click, the medium banner
+// at the bottom-left in place of small banner 1, and the popup shows.
+void OpenSettingsPopup(rr::GameObject* Settingpanel);
+
 }  // namespace game

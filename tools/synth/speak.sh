@@ -23,7 +23,8 @@ say() {
   espeak-ng -v "$VOICE" -s 125 -p 62 -g 3 -w "$tmp/$name.raw.wav" "$text"
   # trim the silence around the words, leave a short breath, soften the
   # very lowest and highest bands, even out and level to -3 dB peak
-  sox "$tmp/$name.raw.wav" -r 22050 -c 1 -b 16 "$out/$name.wav" \
+  # (-R: the same dither every run, so the files never change by themselves)
+  sox -R "$tmp/$name.raw.wav" -r 22050 -c 1 -b 16 "$out/$name.wav" \
     silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse \
     highpass 90 lowpass 8000 rate -v 22050 \
     compand 0.01,0.15 -60,-60,-30,-20,-10,-8,0,-4 0 -60 0.02 \

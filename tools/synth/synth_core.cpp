@@ -241,9 +241,14 @@ static double active_rms(const Buf& b) {
 Level measure(const Buf& b) {
   Level l{0, active_rms(b), 0};
   for (float s : b) l.peak = std::max(l.peak, double(std::abs(s)));
+  // roughly how ears and small speakers weigh it: no deep bass, a little
+  // extra for the bright 1.5 kHz and up where the ear is keenest
   Buf mid = b;
   highpass(mid, 180);
   highpass(mid, 180);
+  Buf bright = mid;
+  highpass(bright, 1500);
+  mix(mid, bright, 0, 0.6);
   l.loud = active_rms(mid);
   return l;
 }

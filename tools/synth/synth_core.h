@@ -109,7 +109,7 @@ double seam_jump(const Buf& b);
 struct Level {
   double peak;  // largest sample
   double rms;   // rms over the sounding part (20 ms windows within 30 dB of the loudest)
-  double loud;  // the same rms with the deep bass left out, closer to what a small speaker plays
+  double loud;  // the same rms weighted like an ear on a small speaker (no deep bass, brights count more)
 };
 Level measure(const Buf& b);
 // Scales to `loudDb` of loudness, but never past `peakDb`; when the peaks

@@ -49,6 +49,7 @@ Buf car_start() {  // starter cranking, then the engine catches and settles
   fades(run, 0.03, 0.25);
   mix(b, run, 0.6, 1.1);
   lowpass(b, 1600);
+  highpass(b, 120);
   fades(b, 0.02, 0.1);
   return b;
 }
@@ -57,7 +58,8 @@ Buf car_stop() {  // revs die away, a last shudder and a soft clunk
   Buf b = engine(1.1, [](double t) { return lerp(30, 7, std::pow(clamp01(t / 1.0), 0.7)); }, 0.4, 52);
   shape(b, [](double t) { return std::pow(1 - clamp01(t / 1.1), 0.8); });
   lowpass(b, 1200);
-  mix(b, thump(70, 0.25), 1.0, 0.6);
+  highpass(b, 120);
+  mix(b, thump(90, 0.25), 1.0, 0.5);
   return b;
 }
 
@@ -128,10 +130,11 @@ Buf horn() {  // cheerful "meep meep"
 
 Buf brake() {  // short brake squeal and the car settling
   Rng r(59);
-  Buf b = osc(0.6, [](double t) { return 2100 - 250 * t + 25 * std::sin(TAU * 17 * t); });
+  Buf b = osc(0.6, [](double t) { return 1500 - 250 * t + 20 * std::sin(TAU * 17 * t); });
+  scale(b, 0.5);
   Buf grit = white(0.6, r);
-  bandpass(grit, 2000, 3);
-  mix(b, grit, 0, 0.6);
+  bandpass(grit, 1400, 3);
+  mix(b, grit, 0, 1.0);
   shape(b, [](double t) { return std::min(1.0, t / 0.03) * (1 - clamp01(t / 0.6)); });
   mix(b, thump(90, 0.2), 0.55, 0.8);
   return b;

@@ -1,0 +1,17 @@
+#include "engine/behaviour.h"
+#include "shell/DragAndDrop.h"
+#include "shell/LimitRotation.h"
+#include "shell/Rotate.h"
+#include "shell/SegmentDistanceScale.h"
+#include "shell/SmallBehaviours.h"
+
+namespace game {
+
+void RegisterSmallBehaviours() {
+  rr::Registry::Add<Rotate>("Rotate");
+  rr::Registry::Add<SegmentDistanceScale>("SegmentDistanceScale");
+  rr::Registry::Add<LimitRotation>("LimitRotation");
+  rr::Registry::Add<DragAndDrop>("DragAndDrop");
+}
+
+}  // namespace game
