@@ -36,9 +36,11 @@ void SoundSetting::SetEffectsVolume(float v) {
 void SoundSetting::Start() {
   if (GameObject* bg = World::Get().FindWithTag("BGAudioSource")) BGAudioSource = bg->Get<AudioSource>();
 
+  // The channels get their volume before the start clicks, so a player who
+  // switched the effects off does not hear them on every scene.
   bool effectsOff = Settings::GetInt("Volume") == 1;
-  PlayEffect(&SoundManager::buttonClick);
   SetEffectsVolume(effectsOff ? 0.f : 1.f);
+  PlayEffect(&SoundManager::buttonClick);
   if (SoundButton) SoundButton->sprite = effectsOff ? VolumeOffImg : VolumeOnImg;
 
   bool musicOff = Settings::GetInt("Music") == 1;

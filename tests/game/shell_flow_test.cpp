@@ -164,7 +164,16 @@ TEST_F(ShellFlow, ThePopupAppliesTheStoredSoundSettingsAtSceneStart) {
     SetUp();
     if (c.volume >= 0) Settings::SetInt("Volume", c.volume);
     if (c.music >= 0) Settings::SetInt("Music", c.music);
+    Audio::events.clear();
     Start("2.MainMenuScene");
+    // The start step's clicks come at the channels' new volume (silent when off).
+    int clicks = 0;
+    for (const AudioEvent& e : Audio::events)
+      if (e.clip == "buttonClick") {
+        ++clicks;
+        EXPECT_FLOAT_EQ(e.volume, c.channelVolume);
+      }
+    EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(Shows("Canvas/SettingsPopup"));
     for (AudioSource* ch : Channels()) EXPECT_FLOAT_EQ(ch->volume(), c.channelVolume);
     EXPECT_EQ(Img("Canvas/SettingsPopup/Panel/SoundButton")->sprite.id, c.soundSprite);
