@@ -82,3 +82,28 @@ TEST_F(PlaygroundTest, BirdStaysWhereItIsPutAndThePartGoesBackTilted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlaygroundTest, TheSignSwingsOnItsChainsAndStaysHung) {
+  GameObject* link = Find("Canvas/LinkL");
+  GameObject* sign = Find("Canvas/Sign");
+  float lo = 360, hi = 0, minX = 1e9f, maxX = -1e9f;
+  for (int i = 0; i < 240; ++i) {
+    StepFrames(1);
+    lo = std::min(lo, link->worldEuler().z);
+    hi = std::max(hi, link->worldEuler().z);
+    minX = std::min(minX, sign->worldPosition().x);
+    maxX = std::max(maxX, sign->worldPosition().x);
+    // Still hanging from the link's lower end.
+    Vec2 end = link->worldMatrix().apply({0, 48});
+    Vec2 eyelet = sign->worldMatrix().apply({-140, 0});
+    ASSERT_LT((end - eyelet).length(), 3.f) << "frame " << i;
+  }
+  EXPECT_GE(lo, 158.f);
+  EXPECT_LE(hi, 202.f);
+  EXPECT_GT(maxX - minX, 10.f);  // it did swing
+  EXPECT_LT(sign->worldPosition().y + 26, 493);  // below its bar
+}
+
+}  // namespace
