@@ -1,0 +1,346 @@
+#include "workshop/GrageScript.h"
+
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "engine/store.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "shell/GameManager.h"
+#include "shell/LoadingMenuScene.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+using namespace rr;
+
+namespace {
+
+void Show(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+bool PlayableLevel(int level) { return level >= 1 && level <= 5; }
+
+// The targets of the chosen tool start to react.
+void SwitchOnAreas(const std::vector<GameObject*>& targets) {
+  for (GameObject* t : targets)
+    if (t)
+      if (auto* area = t->Get<BoxTrigger>()) area->setEnabled(true);
+}
+
+// A fresh trigger area on a target whose old one an earlier tool took off.
+// Should an old one still be there, it is reused rather than doubled.
+void MakeArea(GameObject* t, Vec2 size, Vec2 offset) {
+  if (!t) return;
+  BoxTrigger* area = t->Get<BoxTrigger>();
+  if (!area) area = t->Add<BoxTrigger>();
+  area->size = size;
+  area->offset = offset;
+  area->setEnabled(true);
+}
+
+void StopLoops() {
+  if (SoundManager* s = SoundManager::instance) {
+    s->StopLoop();
+    s->StopOtherLoop1();
+    s->StopOtherLoop2();
+  }
+}
+
+void Play(ParticleSystem* p) {
+  if (p) p->Play();
+}
+
+}  // namespace
+
+void GrageScript::Describe(Fields& f) {
+  f.ref("BG1", BG1);
+  f.ref("BG2", BG2);
+  f.ref("Settingpanel", Settingpanel);
+  f.ref("NextBtn1", NextBtn1);
+  f.ref("NextBtn2", NextBtn2);
+  f.ref("Ambulance_SpaceBar", Ambulance_SpaceBar);
+  f.ref("particleSystem", particleSystem);
+  f.ref("particleSystemTransform", particleSystemTransform);
+  f.ref("FireTruck", FireTruck);
+  f.ref("Tire1", Tire1);
+  f.ref("Tire2", Tire2);
+  f.ref("Obj1", Obj1);
+  f.ref("obj2", obj2);
+  f.ref("AllTruckParts", AllTruckParts);
+  f.value("Counter1", Counter1);
+  f.value("BarValueIncrease", BarValueIncrease);
+  f.ref("FireTruck2", FireTruck2);
+  f.ref("NewTire1", NewTire1);
+  f.ref("NewTire2", NewTire2);
+  f.ref("NewTire3", NewTire3);
+  f.ref("SaprayBack", SaprayBack);
+  f.ref("ToolselectionBar", ToolselectionBar);
+  f.ref("BackBar", BackBar);
+  f.ref("FrontBar", FrontBar);
+  f.ref("LiquidGunBack", LiquidGunBack);
+  f.ref("BlourRound", BlourRound);
+  f.ref("WaterGunBack", WaterGunBack);
+  f.ref("SoapGunHandle", SoapGunHandle);
+  f.ref("SoapCleanerColliderObj", SoapCleanerColliderObj);
+  f.ref("SaprayParticle", SaprayParticle);
+  f.ref("AllCleaningToolsButton", AllCleaningToolsButton);
+  f.ref("TruckCleaningTools", TruckCleaningTools);
+  f.ref("AllLeafList", AllLeafList);
+  f.ref("AllColoredDirt", AllColoredDirt);
+  f.ref("AllGreyDirt", AllGreyDirt);
+  f.ref("AllSoapApplyObj", AllSoapApplyObj);
+  f.ref("AllSoapremoveObj", AllSoapremoveObj);
+  f.ref("AllDropsObj", AllDropsObj);
+  f.ref("AllDropsObj2", AllDropsObj2);
+  f.ref("PolishObj", PolishObj);
+  f.ref("PolishRemoveObj", PolishRemoveObj);
+  f.ref("Tick_Check1", Tick_Check1);
+  f.ref("Content1", Content1);
+  f.ref("TaskParticle", TaskParticle);
+  f.ref("HandIndications", HandIndications);
+  f.ref("LevelParticle", LevelParticle);
+  f.op("SelectionFunction", [this] { SelectionFunction(); });
+  f.op("BackToLevel_Method", [this] { BackToLevel_Method(); });
+  f.op("SettingPopUpOn", [this] { SettingPopUpOn(); });
+  f.op("Tool_Selection_Method", [this] { Tool_Selection_Method(); });
+  f.op("TruckCleaning_Method", [this] { TruckCleaning_Method(); });
+  f.op("Hand_IndicationMethod", [this] { Hand_IndicationMethod(); });
+  f.op("Truck_Done_Method", [this] { Truck_Done_Method(); });
+  f.op("ToolBar_ComingMethod", [this] { ToolBar_ComingMethod(); });
+  f.op("ToolBar_ComingMethod2", [this] { ToolBar_ComingMethod2(); });
+  f.op("level_CompleteMethod", [this] { level_CompleteMethod(); });
+  f.op("SetMehtod", [this] { SetMehtod(); });
+}
+
+void GrageScript::Start() {
+  instance = this;
+  GrageToolEffects::current = this;
+  const GameManager& g = GameManager::Instance();
+  if (g.MakingWork) {
+    Show(BG1, true);
+    PlayEffect(&SoundManager::DragItemToAssembleSound);
+    if (PlayableLevel(g.SelectedLevel)) ShowHand(0, nullptr);
+  } else if (g.CleaningWork) {
+    Show(BG2, true);
+    if (PlayableLevel(g.SelectedLevel)) ToolBar_ComingMethod();
+  }
+}
+
+void GrageScript::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  if (GrageToolEffects::current == this) GrageToolEffects::current = nullptr;
+}
+
+// ------------------------------------------------------------ hands
+
+void GrageScript::Hand_IndicationMethod() {
+  for (GameObject* h : HandIndications) Show(h, false);
+}
+
+// Show a tutorial hand; with `at`, its fingertip goes onto that object first.
+void GrageScript::ShowHand(size_t i, GameObject* at) {
+  if (i >= HandIndications.size() || !HandIndications[i]) return;
+  GameObject* hand = HandIndications[i];
+  if (at) {
+    Vec3 p = hand->worldPosition();
+    Vec3 t = at->worldPosition();
+    hand->setWorldPosition({t.x, t.y, p.z});
+  }
+  hand->SetActive(true);
+}
+
+void GrageScript::PointAtToolButton() {
+  if (Counter1 < 0 || size_t(Counter1) >= AllCleaningToolsButton.size()) return;
+  if (Button* b = AllCleaningToolsButton[size_t(Counter1)]) ShowHand(1, b->gameObject());
+}
+
+// ------------------------------------------------------------ assembly
+
+void GrageScript::Truck_Done_Method() {
+  Show(Ambulance_SpaceBar, false);
+  if (FireTruck)
+    if (auto* img = FireTruck->Get<Image>()) img->setEnabled(false);
+  Show(Obj1, false);
+  Show(obj2, false);
+  Show(Tire1, true);
+  Show(Tire2, true);
+  StartRoutine(TruckMove_delay());
+}
+
+Routine GrageScript::TruckMove_delay() {
+  PlayEffect(&SoundManager::LevelCompleteSound1);
+  co_await Wait(2.f);
+  if (FireTruck) MoveLocal(FireTruck, {2500, 52, 0}, 2.f).SetEase(EaseType::Linear);
+  if (Tire1)
+    if (auto* p = Tire1->Get<TweenPresets>()) p->Restart("Tire1");
+  if (Tire2)
+    if (auto* p = Tire2->Get<TweenPresets>()) p->Restart("Tire2");
+  Play(LevelParticle);
+  if (NextBtn1) MoveAnchored(NextBtn1, {-200, 180}, 0.5f).SetEase(EaseType::Linear);
+}
+
+void GrageScript::SelectionFunction() {
+  PlayEffect(&SoundManager::ClickSound);
+  StartRoutine(wait1());
+}
+
+Routine GrageScript::wait1() {
+  co_await Wait(0.5f);
+  LoadingMenuScene::HandOff("6.PetrolPumpScene");
+}
+
+// ------------------------------------------------------------ washing
+
+void GrageScript::TruckCleaning_Method() { ToolBar_ComingMethod(); }
+
+void GrageScript::SwitchToolButton(int i, bool on) {
+  if (i < 0 || size_t(i) >= AllCleaningToolsButton.size() || !AllCleaningToolsButton[size_t(i)]) return;
+  AllCleaningToolsButton[size_t(i)]->setEnabled(on);
+}
+
+void GrageScript::ToolBar_ComingMethod() {
+  PlayEffect(&SoundManager::WoohSound);
+  if (!ToolselectionBar) return;
+  MoveAnchored(ToolselectionBar, {-20, -153}, 0.5f).SetEase(EaseType::Linear).OnComplete([this] {
+    if (!Content1) return;
+    MoveLocal(Content1, {0, 0, 0}, 0.5f).SetEase(EaseType::Linear).OnComplete([this] {
+      SwitchToolButton(0, true);
+      PointAtToolButton();
+      if (BackBar) ScaleTo(BackBar, {1, 1, 1}, 1.f).SetEase(EaseType::Linear);
+    });
+  });
+}
+
+void GrageScript::Tool_Selection_Method() {
+  PlayEffect(&SoundManager::ClickSound);
+  SwitchToolButton(Counter1, false);
+  Show(HandIndications.size() > 1 ? HandIndications[1] : nullptr, false);
+  if (!ToolselectionBar) return;
+  MoveLocal(ToolselectionBar, {2900, 0, 0}, 0.5f).SetEase(EaseType::Linear).OnComplete([this] {
+    PlayEffect(&SoundManager::WoohSound);
+    if (TruckCleaningTools.empty() || !TruckCleaningTools.front()) return;
+    Vec3 to = Counter1 == 4 ? Vec3{0, 400, 0} : Vec3{750, -370, 0};
+    MoveLocal(TruckCleaningTools.front(), to, 0.5f).SetEase(EaseType::Linear).OnComplete([this] { ToolArrived(); });
+  });
+}
+
+void GrageScript::ToolArrived() {
+  ShowHand(2, TruckCleaningTools.empty() ? nullptr : TruckCleaningTools.front());
+  bool interstitial = false;
+  switch (Counter1) {
+    case 0:
+      BarValueIncrease = 5.5f;
+      SwitchOnAreas(AllLeafList);
+      Counter1 = 1;
+      break;
+    case 1:
+      BarValueIncrease = 8.5f;
+      SwitchOnAreas(AllColoredDirt);
+      Counter1 = 2;
+      break;
+    case 2:
+      BarValueIncrease = 0.3f;
+      SwitchOnAreas(AllGreyDirt);
+      Counter1 = 3;
+      interstitial = true;
+      break;
+    case 3:
+      BarValueIncrease = 1.8f;
+      SwitchOnAreas(AllSoapApplyObj);
+      Counter1 = 4;
+      break;
+    case 4:
+      BarValueIncrease = 2.f;
+      for (GameObject* t : AllSoapremoveObj) MakeArea(t, {100, 100}, {0, 0});
+      Counter1 = 5;
+      break;
+    case 5:
+      BarValueIncrease = 1.81f;
+      SwitchOnAreas(AllDropsObj);
+      Counter1 = 6;
+      interstitial = true;
+      break;
+    case 6:
+      BarValueIncrease = 0.215f;
+      for (GameObject* t : PolishObj) MakeArea(t, {1277, 500}, {-9.76f, 0});
+      for (GameObject* t : AllDropsObj2) MakeArea(t, {50, 50}, {0, 0});
+      Counter1 = 7;
+      break;
+    case 7:
+      BarValueIncrease = 0.217f;
+      if (!PolishRemoveObj.empty()) MakeArea(PolishRemoveObj.front(), {1277, 500}, {-9.76f, 0});
+      interstitial = true;
+      break;
+    default:
+      return;
+  }
+  if (interstitial)
+    if (AdsManager* ads = Ads()) ads->Show_Ad_Inter(nullptr, false);
+}
+
+void GrageScript::ToolBar_ComingMethod2() {
+  PlayEffect(&SoundManager::WoohSound);
+  if (TruckCleaningTools.empty() || !TruckCleaningTools.front()) return;
+  GameObject* done = TruckCleaningTools.front();
+  MoveLocal(done, {1900, 0, 0}, 0.5f).SetEase(EaseType::Linear).OnComplete([this, done] {
+    if (!TruckCleaningTools.empty() && TruckCleaningTools.front() == done) TruckCleaningTools.erase(TruckCleaningTools.begin());
+    if (!Tick_Check1.empty()) {
+      Show(Tick_Check1.front(), true);
+      Tick_Check1.erase(Tick_Check1.begin());
+    }
+    if (!ToolselectionBar) return;
+    MoveAnchored(ToolselectionBar, {-20, -153}, 0.5f).SetEase(EaseType::Linear).OnComplete([this] {
+      SwitchToolButton(Counter1, true);
+      PointAtToolButton();
+    });
+  });
+}
+
+void GrageScript::level_CompleteMethod() {
+  if (TruckCleaningTools.empty() || !TruckCleaningTools.front()) return;
+  GameObject* last = TruckCleaningTools.front();
+  MoveLocal(last, {1900, 0, 0}, 0.5f).SetEase(EaseType::Linear).OnComplete([this, last] {
+    StopLoops();
+    std::erase(TruckCleaningTools, last);
+    Play(LevelParticle);
+    PlayEffect(&SoundManager::LevelCompleteSound1);
+    if (NextBtn2) MoveAnchored(NextBtn2, {-200, 180}, 0.5f).SetEase(EaseType::Linear);
+    SetMehtod();
+  });
+}
+
+void GrageScript::SetMehtod() {
+  if (!PlayableLevel(GameManager::Instance().SelectedLevel)) return;
+  // Card 0 is open from the first start on (level selection opens it every
+  // time), so it is never the card that washing unlocks, even in a store
+  // that has not seen level selection yet.
+  for (int i = 1; i < 5; ++i) {
+    std::string key = "UnlockedLevels" + std::to_string(i);
+    if (Settings::GetInt(key, 0) != 0) continue;
+    Settings::SetInt(key, 1);
+    Settings::SetInt("PopUpValue", i);
+    return;
+  }
+}
+
+void GrageScript::BackToLevel_Method() { StartRoutine(Change2_Level()); }
+
+Routine GrageScript::Change2_Level() {
+  co_await Wait(1.f);
+  LoadingMenuScene::HandOff("4.LevelSelection");
+}
+
+// ------------------------------------------------------------ settings
+
+void GrageScript::SettingPopUpOn() {
+  PlayEffect(&SoundManager::buttonClick);
+  if (AdsManager* ads = Ads()) {
+    ads->Show_BannerAd_Medium(AdPosition::BottomLeft);
+    ads->Hide_BannerAd1();
+  }
+  Show(Settingpanel, true);
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+// The workshop, "5.AmbulanceWorkingScene". Entered twice a level: first to
+// assemble the ambulance (the child drags its parts onto their places, then
+// it gets its wheels and drives off to the fuel station), then after the
+// clinic to wash it with eight tools chosen one after another from a tool
+// bar that slides in; the last tool unlocks the next level card.
+//
+// The contact rules that do the cleaning and the placing live in
+// ToolsCollisionScript; they work on the lists and references held here.
+#pragma once
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/components.h"
+#include "workshop/GrageToolEffects.h"
+#include "workshop/HandIndication.h"
+
+namespace game {
+
+class GrageScript : public rr::Behaviour, public HandIndicationController, public GrageToolEffects {
+ public:
+  static inline GrageScript* instance = nullptr;
+
+  rr::GameObject* BG1 = nullptr;
+  rr::GameObject* BG2 = nullptr;
+  rr::GameObject* Settingpanel = nullptr;
+  rr::GameObject* NextBtn1 = nullptr;
+  rr::GameObject* NextBtn2 = nullptr;
+  rr::GameObject* Ambulance_SpaceBar = nullptr;
+  rr::ParticleSystem* particleSystem = nullptr;
+  rr::GameObject* particleSystemTransform = nullptr;
+  rr::GameObject* FireTruck = nullptr;
+  rr::GameObject* Tire1 = nullptr;
+  rr::GameObject* Tire2 = nullptr;
+  rr::GameObject* Obj1 = nullptr;
+  rr::GameObject* obj2 = nullptr;
+  std::vector<rr::GameObject*> AllTruckParts;
+  int Counter1 = 0;
+  float BarValueIncrease = 0;
+  rr::GameObject* FireTruck2 = nullptr;
+  rr::GameObject* NewTire1 = nullptr;
+  rr::GameObject* NewTire2 = nullptr;
+  rr::GameObject* NewTire3 = nullptr;
+  rr::GameObject* SaprayBack = nullptr;
+  rr::GameObject* ToolselectionBar = nullptr;
+  rr::GameObject* BackBar = nullptr;
+  rr::Image* FrontBar = nullptr;
+  rr::GameObject* LiquidGunBack = nullptr;
+  rr::GameObject* BlourRound = nullptr;
+  rr::GameObject* WaterGunBack = nullptr;
+  rr::GameObject* SoapGunHandle = nullptr;
+  rr::GameObject* SoapCleanerColliderObj = nullptr;
+  rr::ParticleSystem* SaprayParticle = nullptr;
+  std::vector<rr::Button*> AllCleaningToolsButton;
+  std::vector<rr::GameObject*> TruckCleaningTools;
+  std::vector<rr::GameObject*> AllLeafList;
+  std::vector<rr::GameObject*> AllColoredDirt;
+  std::vector<rr::GameObject*> AllGreyDirt;
+  std::vector<rr::GameObject*> AllSoapApplyObj;
+  std::vector<rr::GameObject*> AllSoapremoveObj;
+  std::vector<rr::GameObject*> AllDropsObj;
+  std::vector<rr::GameObject*> AllDropsObj2;
+  std::vector<rr::GameObject*> PolishObj;
+  std::vector<rr::GameObject*> PolishRemoveObj;
+  std::vector<rr::GameObject*> Tick_Check1;
+  rr::GameObject* Content1 = nullptr;
+  rr::ParticleSystem* TaskParticle = nullptr;
+  std::vector<rr::GameObject*> HandIndications;
+  rr::ParticleSystem* LevelParticle = nullptr;
+
+  void Describe(rr::Fields& f) override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Buttons.
+  void SelectionFunction();
+  void BackToLevel_Method();
+  void SettingPopUpOn();
+  void Tool_Selection_Method();
+  void TruckCleaning_Method();
+  // Steps called by the tools and the contact rules.
+  void Hand_IndicationMethod() override;
+  void Truck_Done_Method();
+  void ToolBar_ComingMethod();
+  void ToolBar_ComingMethod2();
+  void level_CompleteMethod();
+  // Open the lowest locked level card and remember it for level selection.
+  void SetMehtod();
+
+  // The tool effects the held tools set going.
+  rr::GameObject* GetBlourRound() override { return BlourRound; }
+  rr::GameObject* GetLiquidGunBack() override { return LiquidGunBack; }
+  rr::GameObject* GetWaterGunBack() override { return WaterGunBack; }
+  rr::GameObject* GetSoapGunHandle() override { return SoapGunHandle; }
+  rr::ParticleSystem* GetSaprayParticle() override { return SaprayParticle; }
+  rr::GameObject* GetSoapCleanerColliderObj() override { return SoapCleanerColliderObj; }
+
+ private:
+  rr::Routine wait1();
+  rr::Routine Change2_Level();
+  rr::Routine TruckMove_delay();
+  // The chosen tool has arrived: switch on (or make) its targets' areas.
+  void ToolArrived();
+  // The tool-bar hand over the one button that can be tapped.
+  void PointAtToolButton();
+  void ShowHand(size_t i, rr::GameObject* at);
+  void SwitchToolButton(int i, bool on);
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "workshop/PlaceAreaIdScript.h"
+
+namespace game {
+
+void PlaceAreaIdScript::Describe(rr::Fields& f) {
+  f.choice("placeAreaWork", placeAreaWork, ToolsWorkNames());
+  f.choice("_petrolWork", _petrolWork, {"First", "Second", "Thired", "Forth"});
+}
+
+void PlaceAreaIdScript::Start() { instance = this; }
+
+void PlaceAreaIdScript::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// A drop place: where an ambulance part belongs in the workshop, or the tank
+// opening at the fuel station (which reads _petrolWork).
+#pragma once
+
+#include "engine/behaviour.h"
+#include "fuel/PetrolWork.h"
+#include "workshop/ToolsWork.h"
+
+namespace game {
+
+class PlaceAreaIdScript : public rr::Behaviour {
+ public:
+  // The marker that started last.
+  static inline PlaceAreaIdScript* instance = nullptr;
+
+  ToolsWork placeAreaWork = ToolsWork::First;
+  PetrolWork _petrolWork = PetrolWork::First;
+
+  void Describe(rr::Fields& f) override;
+  void Start() override;
+  void OnDestroy() override;
+};
+
+}  // namespace game

@@ -1,0 +1,143 @@
+#include "workshop/WorkshopPlay.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/player.h"
+#include "engine/world.h"
+#include "shell/GameManager.h"
+#include "workshop/GrageScript.h"
+#include "workshop/ToolsCollisionScript.h"
+#include "workshop/TruckToolsDragScript.h"
+
+namespace game {
+
+using namespace rr;
+
+namespace {
+
+// Where the tool's centre may go while it is carried (its drag limits).
+constexpr float kToolX = 810, kToolY = 260;
+
+bool Arrived(const GameObject* o, Vec2 anchored) {
+  if (!o) return false;
+  Vec2 a = o->anchoredPosition();
+  return std::abs(a.x - anchored.x) < 1 && std::abs(a.y - anchored.y) < 1;
+}
+
+// The tool's contact object: the child that carries the contact rules.
+GameObject* ContactOf(GameObject* tool) {
+  for (GameObject* c : tool->children())
+    if (c->Get<ToolsCollisionScript>()) return c;
+  return nullptr;
+}
+
+// The targets still waiting for the tool that is in use.
+std::vector<GameObject*> TargetsOf(const GrageScript& g, int tool) {
+  switch (tool) {
+    case 0: return g.AllLeafList;
+    case 1: return g.AllColoredDirt;
+    case 2: return g.AllGreyDirt;
+    case 3: return g.AllSoapApplyObj;
+    case 4: return g.AllSoapremoveObj;
+    case 5: return g.AllDropsObj;
+    case 6: {
+      std::vector<GameObject*> v = g.AllDropsObj2;
+      v.insert(v.end(), g.PolishObj.begin(), g.PolishObj.end());
+      return v;
+    }
+    default: return g.PolishRemoveObj;
+  }
+}
+
+// Finger points that carry the tool's contact over a target, lingering a
+// little so that the rubbing tools (water, polish) have time to work.
+void AddRub(std::vector<Vec2>& path, Vec2 centre, Vec2 contactOffset, int strokes) {
+  for (int i = 0; i < strokes; ++i) {
+    float dx = (i % 2 == 0) ? -45.f : 45.f;
+    Vec2 p = centre - contactOffset + Vec2{dx, (i % 3 - 1) * 25.f};
+    path.push_back({std::clamp(p.x, -kToolX, kToolX), std::clamp(p.y, -kToolY, kToolY)});
+  }
+}
+
+// Assembly: each part onto its place, then next.
+Routine PlayWorkshop(Player& p) {
+  co_await WaitUntil([] { return GrageScript::instance != nullptr; });
+  const GameManager& gm = GameManager::Instance();
+  GrageScript* g = GrageScript::instance;
+  co_await Wait(1.f);
+  if (gm.MakingWork) {
+    std::vector<std::string> parts;
+    for (GameObject* part : g->AllTruckParts)
+      if (part) parts.push_back(part->path());
+    for (const std::string& path : parts) {
+      GameObject* part = p.Find(path);
+      auto* drag = part ? part->Get<TruckToolsDragScript>() : nullptr;
+      if (!drag || !drag->IndicationObj) continue;
+      co_await p.DragTo(path, drag->IndicationObj->path(), 0.8f);
+      co_await Wait(0.6f);
+    }
+    GameObject* next = g->NextBtn1;
+    if (!next) co_return;
+    co_await WaitUntil([next] { return Arrived(next, {-200, 180}); });
+    co_await Wait(0.8f);
+    co_await p.Tap(next->path());
+    co_return;
+  }
+  if (!gm.CleaningWork) co_return;
+  // Washing: each tool from the bar in turn, rubbed over its targets.
+  for (int tool = 0; tool < 8; ++tool) {
+    g = GrageScript::instance;
+    if (!g || size_t(tool) >= g->AllCleaningToolsButton.size() || g->HandIndications.size() < 3) co_return;
+    Button* button = g->AllCleaningToolsButton[size_t(tool)];
+    GameObject* hand = g->HandIndications[2];
+    if (!button || !hand) co_return;
+    co_await WaitUntil([button] { return button->enabled(); });
+    co_await Wait(0.5f);
+    co_await p.Tap(button->gameObject()->path());
+    // The tool has slid in and its targets are on when its hand shows.
+    co_await WaitUntil([hand] { return hand->activeSelf(); });
+    g = GrageScript::instance;
+    if (!g || g->TruckCleaningTools.empty()) co_return;
+    GameObject* t = g->TruckCleaningTools.front();
+    GameObject* contact = ContactOf(t);
+    if (!contact) co_return;
+    std::string path = t->path();
+    co_await Wait(0.5f);
+    // Rub until the tool has handed over (its contact object loses its area).
+    while (contact->Get<BoxTrigger>()) {
+      g = GrageScript::instance;
+      if (!g) co_return;
+      Vec3 cw = contact->worldPosition();
+      Vec2 off = Vec2{cw.x, cw.y} - Player::WorldCentre(t);
+      std::vector<Vec2> points;
+      for (GameObject* target : TargetsOf(*g, tool)) {
+        if (!target) continue;
+        Vec2 c = Player::WorldCentre(target);
+        if (target->rectSize().x > 600) {
+          // A large target (the grime, the wax coat): sweep across it.
+          for (float x : {-420.f, -140.f, 140.f, 420.f}) AddRub(points, c + Vec2{x, 40}, off, 4);
+        } else {
+          AddRub(points, c, off, tool == 2 || tool == 6 ? 6 : 2);
+        }
+      }
+      if (points.empty()) points.push_back(Player::WorldCentre(t));
+      co_await p.Rub(path, points, 0.25f);
+      co_await Wait(0.3f);
+    }
+  }
+  g = GrageScript::instance;
+  if (!g || !g->NextBtn2) co_return;
+  GameObject* next = g->NextBtn2;
+  co_await WaitUntil([next] { return Arrived(next, {-200, 180}); });
+  co_await Wait(0.8f);
+  co_await p.Tap(next->path());
+}
+
+}  // namespace
+
+void RegisterWorkshopPlayScripts() { Player::Register("5.AmbulanceWorkingScene", PlayWorkshop); }
+
+}  // namespace game
