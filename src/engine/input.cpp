@@ -58,6 +58,7 @@ void Input::Reset() {
   held_ = dragging_ = false;
   downTarget_ = clickTarget_ = dragTarget_ = lastHit_ = nullptr;
   downId_ = clickId_ = dragId_ = 0;
+  finger_ = 0;
 }
 
 bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
@@ -73,8 +74,13 @@ void Input::Process(const DrawList& list) {
   while (!queue_.empty()) {
     PointerInput e = queue_.front();
     queue_.pop_front();
+    // One finger makes one drag: the others move and lift unheard.
+    if (held_ && e.finger != finger_) continue;
     switch (e.type) {
-      case PointerInput::Type::Down: Down(list, e.screen); break;
+      case PointerInput::Type::Down:
+        finger_ = e.finger;
+        Down(list, e.screen);
+        break;
       case PointerInput::Type::Move: Move(e.screen); break;
       case PointerInput::Type::Up: Up(list, e.screen); break;
     }

@@ -2,6 +2,7 @@
 // down, up, click, drag begin, drag and drag end (up before drag end). One
 // finger makes one drag. Tests and the built-in player feed the same queue.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -16,6 +17,7 @@ struct PointerInput {
   enum class Type { Down, Move, Up };
   Type type;
   Vec2 screen;  // pixels, y down
+  int64_t finger = 0;  // which finger (or the mouse): while one is down the others are not heard
 };
 
 class Input {
@@ -45,6 +47,7 @@ class Input {
   static inline Vec2 pos_, pressPos_, last_;
   static inline GameObject *downTarget_ = nullptr, *clickTarget_ = nullptr, *dragTarget_ = nullptr, *lastHit_ = nullptr;
   static inline uint64_t downId_ = 0, clickId_ = 0, dragId_ = 0;
+  static inline int64_t finger_ = 0;
 };
 
 }  // namespace rr

@@ -292,7 +292,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
             Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Type::Down
                          : e.type == SDL_MOUSEBUTTONUP ? PointerInput::Type::Up
                                                        : PointerInput::Type::Move,
-                         px});
+                         px, -1});
             break;
           }
           case SDL_FINGERDOWN:
@@ -304,7 +304,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
             Input::Push({e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
                          : e.type == SDL_FINGERUP ? PointerInput::Type::Up
                                                   : PointerInput::Type::Move,
-                         px});
+                         px, int64_t(e.tfinger.fingerId)});
             break;
           }
           default: break;
