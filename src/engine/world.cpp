@@ -19,6 +19,10 @@ std::map<std::string, Registry::Factory>& Factories() {
   return f;
 }
 World* g_world = nullptr;
+// The routine being resumed right now, and whether it was told to stop while
+// it ran (its frame is in use: it ends when it next waits).
+Routine::Handle g_running{};
+bool g_runningStopped = false;
 }  // namespace
 
 void Registry::AddFactory(const std::string& name, Factory f) { Factories()[name] = std::move(f); }
@@ -109,7 +113,8 @@ void World::ScheduleRoutine(Behaviour* owner, Routine::Handle h) { routines_.pus
 void World::StopRoutines(Behaviour* owner) {
   for (auto& r : routines_)
     if (r.owner == owner && r.h) {
-      r.h.destroy();
+      if (r.h == g_running) g_runningStopped = true;
+      else r.h.destroy();
       r.h = {};
     }
 }
@@ -125,7 +130,18 @@ void World::RunRoutines() {
     else if (p.wakeAt < 0) ready = true;
     else ready = (p.realtime ? Time::realtime : Time::time) >= p.wakeAt - 1e-9;
     if (!ready) continue;
+    Routine::Handle outer = g_running;
+    bool outerStopped = g_runningStopped;
+    g_running = h;
+    g_runningStopped = false;
     h.resume();
+    bool stopped = g_runningStopped;
+    g_running = outer;
+    g_runningStopped = outerStopped;
+    if (stopped) {
+      h.destroy();
+      continue;
+    }
     // The routine may have stopped routines (even itself): look it up again.
     if (i < routines_.size() && routines_[i].h == h && h.done()) {
       h.destroy();
