@@ -49,3 +49,32 @@ TEST_F(StoreTest, ADataDirectoryThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(Settings::SetInt("Game", 1));
   EXPECT_EQ(Settings::GetInt("Game"), 1);
 }
+
+TEST_F(StoreTest, AFullStoreReportsTheWriteAndLosesNoStoredSetting) {
+  ASSERT_TRUE(Settings::SetInt("UnlockedLevels0", 3));
+  ASSERT_TRUE(Settings::SetString("Name", "Ada"));
+  Settings::SimulateFullDisk();
+  // Keep writing as a long game would until the disk refuses one.
+  std::string refused;
+  std::vector<std::string> kept;
+  for (int i = 0; i < 5000 && refused.empty(); ++i) {
+    std::string key = "Sticker" + std::to_string(i);
+    if (Settings::SetString(key, std::string(200, 'a' + char(i % 26)))) kept.push_back(key);
+    else refused = key;
+  }
+  ASSERT_FALSE(refused.empty()) << "the full store took every write";
+  EXPECT_NE(Settings::error().find(refused), std::string::npos) << Settings::error();
+  EXPECT_NE(Settings::error().find("full"), std::string::npos) << Settings::error();
+  EXPECT_TRUE(Logged("settings store"));
+  // A change to a setting that does not fit either: the old value stays on disk.
+  EXPECT_FALSE(Settings::SetString("Name", std::string(20000, 'z')));
+  EXPECT_EQ(Settings::GetString("Name").size(), 20000u);  // the game goes on with its new value
+  Settings::Close();
+  ASSERT_TRUE(Settings::Open(dataDir));
+  EXPECT_EQ(Settings::GetInt("UnlockedLevels0"), 3);
+  EXPECT_EQ(Settings::GetString("Name"), "Ada");
+  for (auto& k : kept) EXPECT_EQ(Settings::GetString(k).size(), 200u) << k;
+  EXPECT_FALSE(Settings::HasKey(refused));
+  // With room again, writes go through.
+  EXPECT_TRUE(Settings::SetInt("UnlockedLevels0", 4));
+}

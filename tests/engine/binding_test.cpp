@@ -1,0 +1,195 @@
+// Scene files against the behaviour registry: every mistake is a SceneError
+// that names the file, the object and the field; a failed load leaves the
+// running scene as it was; an empty reference is allowed.
+#include <functional>
+
+#include "probes.h"
+#include "support.h"
+
+using namespace rr;
+using enginetest::FieldProbe;
+
+namespace {
+
+class BindingTest : public rrtest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    enginetest::RegisterProbes();
+  }
+  // A scene whose object under test sits at Canvas/Panel/Box; Canvas/Label
+  // carries a text and no image, Canvas/Pic an image.
+  static std::string Scene(const std::string& box) {
+    return R"({"name": "T", "objects": [
+      {"name": "Canvas", "canvas": {}, "children": [
+        {"name": "Label", "text": {"text": "hello"}},
+        {"name": "Pic", "image": {"color": "#FF0000"}},
+        {"name": "Panel", "children": [ )" +
+           box + R"( ]} ]} ]})";
+  }
+  // Load and return the error text ("" when it loaded).
+  std::string LoadError(const std::string& json) {
+    try {
+      LoadText(json);
+    } catch (const SceneError& e) {
+      return e.what();
+    } catch (const std::exception& e) {
+      // Anything else would end the game instead of being reported.
+      ADD_FAILURE() << "not a SceneError: " << e.what();
+      return "?";
+    }
+    return "";
+  }
+};
+
+struct BadCase {
+  const char* label;
+  std::string json;  // the whole scene, or the Box object for Scene()
+  bool wholeScene;
+  std::vector<std::string> mentions;  // beyond the file name
+};
+
+TEST_F(BindingTest, EachMistakeIsASceneErrorNamingFileObjectAndField) {
+  const std::string box = "Canvas/Panel/Box";
+  const std::vector<BadCase> cases = {
+      {"broken JSON", R"({"name": "T", "objects": [ {"name": "Canvas", )", true, {"broken JSON", "line"}},
+      {"unknown behaviour type", R"({"name": "Box", "behaviours": [{"type": "NoSuchBehaviour"}]})", false,
+       {box, "NoSuchBehaviour"}},
+      {"unknown behaviour field", R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Speeed": 3}]})",
+       false, {box, "Speeed", "EngineFieldProbe"}},
+      {"unknown object key", R"({"name": "Box", "colour": "#FFFFFF"})", false, {box, "colour"}},
+      {"unknown component key", R"({"name": "Box", "image": {"spirte": "ui/tick"}})", false, {box, "image", "spirte"}},
+      {"missing object", R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Target": "Canvas/Nobody"}]})",
+       false, {box, "Target", "Canvas/Nobody"}},
+      {"missing object in a list",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "List": ["Canvas/Pic", "Canvas/Ghost"]}]})", false,
+       {box, "List", "Ghost"}},
+      {"wrong component kind",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Picture": "Canvas/Label"}]})", false,
+       {box, "Picture", "Canvas/Label", "Image"}},
+      {"wrong component kind in a list",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Pictures": ["Canvas/Pic", "Canvas/Label"]}]})",
+       false, {box, "Pictures", "Canvas/Label", "Image"}},
+      {"missing sprite on an image", R"({"name": "Box", "image": {"sprite": "ui/no_such_sprite"}})", false,
+       {box, "sprite", "ui/no_such_sprite"}},
+      {"missing sprite in a field",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Icon": "ui/no_such_icon"}]})", false,
+       {box, "Icon", "ui/no_such_icon"}},
+      {"missing sound on an audio source", R"({"name": "Box", "audio": {"clip": "noSuchClip"}})", false,
+       {box, "clip", "noSuchClip"}},
+      {"missing sound in a field",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Click": "noSuchClick"}]})", false,
+       {box, "Click", "noSuchClick"}},
+      {"wrong kind of value", R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Count": "three"}]})",
+       false, {box, "Count"}},
+      {"unknown choice", R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Choice": "Third"}]})", false,
+       {box, "Choice", "Third"}},
+      {"button calling an unknown operation",
+       R"({"name": "Box", "image": {}, "button": {"onClick": [{"call": "EngineFieldProbe.Nope"}]},
+           "behaviours": [{"type": "EngineFieldProbe"}]})",
+       false, {box, "onClick", "Nope"}},
+      {"button calling an unknown type", R"({"name": "Box", "image": {}, "button": {"onClick": [{"call": "Nobody.Poke"}]}})",
+       false, {box, "onClick", "Nobody"}},
+      {"tag that is not text", R"({"name": "Box", "tag": 5})", false, {box, "tag"}},
+      {"active that is not true or false", R"({"name": "Box", "active": "yes"})", false, {box, "active"}},
+      {"hinge joined to a number", R"({"name": "Box", "body": {}, "hinge": {"connected": 7}})", false,
+       {box, "hinge", "connected"}},
+      {"name that is not text", R"({"name": 12})", false, {"Canvas/Panel", "name"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string msg = LoadError(c.wholeScene ? c.json : Scene(c.json));
+    ASSERT_FALSE(msg.empty()) << "the scene loaded";
+    EXPECT_NE(msg.find("test.json"), std::string::npos) << msg;
+    for (const auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "no \"" << m << "\" in: " << msg;
+  }
+}
+
+TEST_F(BindingTest, AnUnknownSceneNameIsReported) {
+  World::Get().sceneFactory = [](const std::string& n) { return SceneLoader::LoadFile(n); };
+  for (const char* name : {"NoSuchScene", "../scenes/index", "a/b", ""}) {
+    SCOPED_TRACE(name);
+    try {
+      World::Get().LoadSceneNow(name);
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("unknown scene"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(BindingTest, AFailedLoadKeepsTheRunningScene) {
+  LoadText(Scene(R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe"}]})"));
+  StepFrames(2);
+  auto* probe = Find("Canvas/Panel/Box")->Get<FieldProbe>();
+  ASSERT_NE(probe, nullptr);
+  int before = probe->updates;
+  std::vector<std::string> errors;
+  World::Get().onLoadError = [&](const std::string& m) { errors.push_back(m); };
+  // The broken scene has a good behaviour in it: it must never wake or run.
+  const std::string broken = R"({"name": "Broken", "objects": [
+      {"name": "Other", "behaviours": [{"type": "EngineFieldProbe"}]},
+      {"name": "Bad", "behaviours": [{"type": "EngineFieldProbe", "Target": "Missing"}]} ]})";
+  World::Get().sceneFactory = [&](const std::string& n) {
+    if (n == "Broken") return SceneLoader::LoadText(broken, "broken.json");
+    return SceneLoader::LoadText(Scene("{\"name\": \"Box\"}"), "test.json");
+  };
+  // Deferred (the game's way) and at once (start-up's way).
+  World::Get().LoadScene("Broken");
+  StepFrames(3);
+  EXPECT_THROW(World::Get().LoadSceneNow("Broken"), SceneError);
+  StepFrames(3);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("broken.json"), std::string::npos);
+  EXPECT_NE(errors[0].find("Bad"), std::string::npos);
+  EXPECT_EQ(World::Get().activeSceneName(), "T");
+  EXPECT_EQ(Find("Canvas/Panel/Box")->Get<FieldProbe>(), probe);
+  EXPECT_EQ(probe->updates, before + 6);
+  EXPECT_EQ(enginetest::Count("Other.Awake"), 0);
+  EXPECT_EQ(enginetest::Count("Other.Start"), 0);
+  // Nothing of the broken scene is left behind in the world.
+  EXPECT_EQ(World::Get().FindBehaviour("EngineFieldProbe"), probe);
+}
+
+TEST_F(BindingTest, EmptyReferencesAreAllowedAndEveryFieldBinds) {
+  LoadText(Scene(R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe",
+      "Target": null, "List": [null, "Canvas/Pic", "/Canvas/Label"], "Picture": null, "Pictures": [null, "Canvas/Pic"],
+      "Icon": null, "Click": null, "Clips": [], "Count": 3, "Speed": 2.5, "Flag": true, "Label": "x",
+      "Where": [10, -20], "Choice": "Second"}]})"));
+  StepFrames(3);
+  auto* p = Find("Canvas/Panel/Box")->Get<FieldProbe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->updates, 3);  // ran with the empty references, no crash
+  EXPECT_EQ(p->Target, nullptr);
+  EXPECT_EQ(p->Picture, nullptr);
+  ASSERT_EQ(p->List.size(), 3u);
+  EXPECT_EQ(p->List[0], nullptr);
+  EXPECT_EQ(p->List[1], Find("Canvas/Pic"));
+  EXPECT_EQ(p->List[2], Find("Canvas/Label"));
+  ASSERT_EQ(p->Pictures.size(), 2u);
+  EXPECT_EQ(p->Pictures[0], nullptr);
+  EXPECT_EQ(p->Pictures[1], Find("Canvas/Pic")->Get<Image>());
+  EXPECT_FALSE(p->Icon.valid());
+  EXPECT_FALSE(p->Click.valid());
+  EXPECT_EQ(p->Count, 3);
+  EXPECT_FLOAT_EQ(p->Speed, 2.5f);
+  EXPECT_TRUE(p->Flag);
+  EXPECT_EQ(p->Label, "x");
+  EXPECT_EQ(p->Where, (Vec2{10, -20}));
+  EXPECT_EQ(p->Choice, FieldProbe::Mode::Second);
+}
+
+TEST_F(BindingTest, ButtonCallsReachTheirOperationWithTheArgument) {
+  LoadText(Scene(R"({"name": "Box", "rect": {"size": [200, 200]}, "image": {},
+      "button": {"onClick": [{"call": "EngineFieldProbe.Poke"}, {"call": "EngineFieldProbe.PokeN", "arg": 4},
+                             {"call": "EngineFieldProbe.Poke", "target": "/Canvas/Panel/Other"}]},
+      "behaviours": [{"type": "EngineFieldProbe"}]},
+     {"name": "Other", "behaviours": [{"type": "EngineFieldProbe"}]})"));
+  StepFrames(1);
+  Tap("Canvas/Panel/Box");
+  EXPECT_EQ(enginetest::Count("Box.Poke"), 1);
+  EXPECT_EQ(enginetest::Count("Box.Poke4"), 1);
+  EXPECT_EQ(enginetest::Count("Other.Poke"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Tweens: when they arrive, how they loop, wait, stop, follow the clock; and
+// the preset tweens of scene files.
+#include "probes.h"
+#include "support.h"
+
+#include "engine/tween.h"
+
+using namespace rr;
+
+namespace {
+
+class TweenTest : public rrtest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    LoadText(R"({"name": "T", "objects": [
+      {"name": "Canvas", "canvas": {}, "children": [
+        {"name": "Box", "rect": {"size": [100, 100]}, "image": {},
+         "tweens": [{"id": "Hop", "prop": "anchoredPosition", "to": [100, 0], "relative": true, "duration": 1,
+                     "ease": "Linear"},
+                    {"id": "Late", "prop": "anchoredPosition", "to": [100, 0], "relative": true, "duration": 1,
+                     "delay": 0.5, "ease": "Linear"}]},
+        {"name": "Swing", "rect": {"size": [100, 100]}, "image": {},
+         "tweens": [{"id": "Sway", "prop": "rotation", "to": [0, 0, 30], "duration": 0.5, "ease": "Linear",
+                     "loops": -1, "loopType": "Yoyo", "autoPlay": true}]} ]} ]})");
+    box = Find("Canvas/Box");
+  }
+  float X() const { return box->localPosition().x; }
+  // Frames until the flag is set (or -1).
+  static int FramesUntil(const bool& flag, int limit = 600) {
+    for (int f = 1; f <= limit; ++f) {
+      StepFrames(1);
+      if (flag) return f;
+    }
+    return -1;
+  }
+  GameObject* box = nullptr;
+};
+
+TEST_F(TweenTest, AHalfSecondTweenArrivesAtHalfASecond) {
+  for (EaseType e : {EaseType::Linear, EaseType::OutQuad, EaseType::OutBack, EaseType::OutBounce}) {
+    SCOPED_TRACE(int(e));
+    box->setLocalPosition({0, 0, 0});
+    bool done = false;
+    MoveLocal(box, {500, 0, 0}, 0.5f).SetEase(e).OnComplete([&] { done = true; });
+    EXPECT_NEAR(FramesUntil(done), 30, 1);
+    EXPECT_FLOAT_EQ(X(), 500);
+  }
+}
+
+TEST_F(TweenTest, LoopsEndWhereTheirLastLegEnds) {
+  struct Case {
+    const char* label;
+    int loops;
+    LoopType type;
+    float xAt075;  // a linear 0 -> 100 in 0.5 s, at 0.75 s
+    float xEnd;    // where it rests
+    int framesToComplete;  // -1: never
+  };
+  const std::vector<Case> cases = {
+      {"one leg", 1, LoopType::Restart, 100, 100, 30},
+      {"restart twice", 2, LoopType::Restart, 50, 100, 60},
+      {"yoyo there and back", 2, LoopType::Yoyo, 50, 0, 60},
+      {"yoyo three legs", 3, LoopType::Yoyo, 50, 100, 90},
+      {"yoyo for ever", -1, LoopType::Yoyo, 50, -1, -1},
+      {"restart for ever", -1, LoopType::Restart, 50, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    box->setLocalPosition({0, 0, 0});
+    long start = Time::frameCount, doneAt = -1;
+    MoveLocal(box, {100, 0, 0}, 0.5f).SetEase(EaseType::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+      doneAt = Time::frameCount - start;
+    });
+    StepFrames(45);
+    if (c.framesToComplete != 30) EXPECT_NEAR(X(), c.xAt075, 4);
+    StepSeconds(20);
+    if (c.framesToComplete < 0) {
+      EXPECT_EQ(doneAt, -1);
+      EXPECT_GE(X(), 0);
+      EXPECT_LE(X(), 100);
+      Tweens::Kill(box);
+    } else {
+      EXPECT_NEAR(doneAt, c.framesToComplete, 1);
+      EXPECT_FLOAT_EQ(X(), c.xEnd);
+    }
+  }
+}
+
+TEST_F(TweenTest, ADelayHoldsTheStartAndMovesTheArrival) {
+  bool done = false;
+  MoveLocal(box, {100, 0, 0}, 0.5f).SetDelay(0.3f).OnComplete([&] { done = true; });
+  StepFrames(15);
+  EXPECT_FLOAT_EQ(X(), 0);
+  EXPECT_NEAR(15 + FramesUntil(done), 48, 1);
+  EXPECT_FLOAT_EQ(X(), 100);
+}
+
+TEST_F(TweenTest, AKilledTweenStopsWhereItIsWithoutCompleting) {
+  bool done = false;
+  MoveLocal(box, {100, 0, 0}, 0.5f).SetEase(EaseType::Linear).OnComplete([&] { done = true; });
+  StepFrames(15);
+  float at = X();
+  EXPECT_NEAR(at, 50, 4);
+  Tweens::Kill(box);
+  StepSeconds(2);
+  EXPECT_FALSE(done);
+  EXPECT_FLOAT_EQ(X(), at);
+  EXPECT_EQ(Tweens::ActiveCount(), 1);  // the scene's autoplaying sway goes on
+}
+
+TEST_F(TweenTest, TimeScaleZeroHoldsGameTweensButNotRealTimeOnes) {
+  GameObject* swing = Find("Canvas/Swing");
+  bool gameDone = false, realDone = false;
+  MoveLocal(box, {100, 0, 0}, 0.5f).OnComplete([&] { gameDone = true; });
+  ScaleTo(swing, {2, 2, 1}, 0.5f).SetUpdate(true).OnComplete([&] { realDone = true; });
+  StepFrames(2);
+  float x = X(), sway = swing->localEuler().z;
+  Time::timeScale = 0;
+  EXPECT_NEAR(FramesUntil(realDone), 28, 1);
+  EXPECT_FLOAT_EQ(swing->localScale().x, 2);
+  StepSeconds(2);
+  EXPECT_FALSE(gameDone);
+  EXPECT_FLOAT_EQ(X(), x);
+  EXPECT_FLOAT_EQ(swing->localEuler().z, sway);  // the preset holds too
+  Time::timeScale = 1;
+  EXPECT_NEAR(FramesUntil(gameDone), 28, 1);
+}
+
+TEST_F(TweenTest, APresetRestartPlaysFromItsStart) {
+  auto* presets = box->Get<TweenPresets>();
+  ASSERT_TRUE(presets->Restart("Hop"));
+  StepSeconds(0.5f);
+  EXPECT_NEAR(box->anchoredPosition().x, 50, 2);
+  presets->Restart("Hop");
+  StepFrames(1);
+  EXPECT_NEAR(box->anchoredPosition().x, 100.f / 60.f, 0.5f);
+  StepSeconds(2);
+  EXPECT_FLOAT_EQ(box->anchoredPosition().x, 100);  // not 150: relative to its start
+  presets->Restart("Hop");
+  StepFrames(1);
+  EXPECT_LT(box->anchoredPosition().x, 5);
+  EXPECT_FALSE(presets->Restart("NoSuchId"));
+}
+
+TEST_F(TweenTest, APresetWithADelayWaitsAtItsStartWhenRestarted) {
+  auto* presets = box->Get<TweenPresets>();
+  presets->Restart("Late");
+  StepSeconds(1);
+  EXPECT_NEAR(box->anchoredPosition().x, 50, 2);
+  presets->Restart("Late");
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(box->anchoredPosition().x, 0);  // back at the start for the delay
+  StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(box->anchoredPosition().x, 0);
+  StepSeconds(1.2f);
+  EXPECT_FLOAT_EQ(box->anchoredPosition().x, 100);
+}
+
+TEST_F(TweenTest, PausedPresetsHoldAndKillingTheObjectsTweensLeavesThem) {
+  GameObject* swing = Find("Canvas/Swing");
+  auto* presets = swing->Get<TweenPresets>();
+  StepSeconds(0.6f);  // past the first leg: on its way back
+  float z = swing->localEuler().z;
+  EXPECT_GT(z, 20);
+  EXPECT_LT(z, 30);
+  Tweens::Kill(swing);  // code's tweens only
+  StepFrames(3);
+  EXPECT_NE(swing->localEuler().z, z);
+  presets->PauseAll();
+  z = swing->localEuler().z;
+  StepSeconds(2);
+  EXPECT_FLOAT_EQ(swing->localEuler().z, z);
+  presets->Restart("Sway");
+  StepFrames(1);
+  EXPECT_LT(swing->localEuler().z, 2);
+}
+
+}  // namespace
