@@ -162,6 +162,15 @@ TEST_F(Workshop, TheModeAndTheLevelDecideWhatTheSceneStartsWith) {
   }
 }
 
+TEST_F(Workshop, TheSettingsButtonOpensThePopup) {
+  Open(true);
+  GrageScript& g = G();
+  EXPECT_FALSE(Shows(g.Settingpanel));
+  Tap("Canvas/SettingsBtn");
+  EXPECT_TRUE(Shows(g.Settingpanel));
+  EXPECT_EQ(Plays("buttonClick"), 1);
+}
+
 // ------------------------------------------------------------ assembly
 
 TEST_F(Workshop, EachPartSettlesOnItsPlaceAndTheLastOneSendsTheAmbulanceOff) {
