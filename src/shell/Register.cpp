@@ -6,6 +6,7 @@
 #include "shell/MainMenu.h"
 #include "shell/PlayScripts.h"
 #include "shell/SaplashCode.h"
+#include "shell/SmallBehaviours.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSetting.h"
 
@@ -19,6 +20,7 @@ void RegisterShell() {
   rr::Registry::Add<SaplashCode>("SaplashCode");
   rr::Registry::Add<MainMenu>("MainMenu");
   rr::Registry::Add<LevelSelectionMenu>("LevelSelectionMenu");
+  RegisterSmallBehaviours();
   RegisterShellPlayScripts();
 }
 
