@@ -71,15 +71,19 @@ void Place(b2Body* body, const GameObject* o, Vec2 offset) {
 }
 
 void BuildFixture(BoxTrigger* t) {
-  if (t->fixture) {
-    t->body->DestroyFixture(t->fixture);
-    t->fixture = nullptr;
-  }
   const GameObject* o = t->gameObject();
   Affine m = o->worldMatrix();
   float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
   float hw = std::max(0.5f, std::fabs(t->size.x * sx) * 0.5f) * kToMeters;
   float hh = std::max(0.5f, std::fabs(t->size.y * sy) * 0.5f) * kToMeters;
+  if (t->fixture) {
+    // The same area at a new size: reshape it where it is, so its contacts go
+    // on (a new fixture would end them and begin them again at every step of
+    // a pulse). Placing the body next refreshes its bounds.
+    static_cast<b2PolygonShape*>(t->fixture->GetShape())->SetAsBox(hw, hh);
+    t->builtSize = {hw, hh};
+    return;
+  }
   b2PolygonShape shape;
   shape.SetAsBox(hw, hh);
   b2FixtureDef fd;
