@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "engine/physics.h"
+#include "engine/tween.h"
 
 using namespace rr;
 using enginetest::ContactProbe;
@@ -108,6 +109,44 @@ TEST_F(ContactTest, AnAreaThatRemovesItselfOnEntryHearsNothingMore) {
   EXPECT_EQ(Count("stay B A"), 0);
   EXPECT_EQ(Count("exit B A"), 0);
   EXPECT_EQ(Physics::TriggerCount(), 4u);  // B and the three areas that are only measured
+}
+
+TEST_F(ContactTest, AnAreaThatGrowsOrShrinksWhileTouchingStaysInContact) {
+  b->setAnchoredPosition({60, 400});
+  Step();
+  ASSERT_EQ(Count("enter A B"), 1);
+  // A pulse on the area's object changes its size at every step.
+  ScaleTo(a, {1.5f, 1.5f, 1}, 0.2f).SetLoops(4, LoopType::Yoyo);
+  Step(40);
+  EXPECT_EQ(Count("exit A B"), 0);
+  EXPECT_EQ(Count("enter A B"), 1);
+  EXPECT_EQ(Count("stay A B"), 40);
+  // Shrunk far enough, it does leave.
+  ScaleTo(a, {0.1f, 0.1f, 1}, 0.02f);
+  Step(2);
+  EXPECT_EQ(Count("exit A B"), 1);
+  // And grown again, it enters again.
+  ScaleTo(a, {1, 1, 1}, 0.02f);
+  Step(2);
+  EXPECT_EQ(Count("enter A B"), 2);
+}
+
+TEST_F(ContactTest, AnAreaSwitchedOffInAnExitEntersAfreshWhenSwitchedOn) {
+  // B leaves A and lands on C in the same step; A's exit switches B off.
+  auto* c = Find("Canvas/Wide");
+  c->setAnchoredPosition({400, 100});
+  b->setAnchoredPosition({60, 400});
+  Step(2);
+  a->Get<ContactProbe>()->onExit = [](ContactProbe&, BoxTrigger* t) { t->setEnabled(false); };
+  b->setAnchoredPosition({400, 120});
+  Step(2);
+  EXPECT_EQ(Count("exit A B"), 1);
+  EXPECT_EQ(Count("enter B Wide"), 0);
+  a->Get<ContactProbe>()->onExit = nullptr;
+  b->Get<BoxTrigger>()->setEnabled(true);
+  Step(2);
+  EXPECT_EQ(Count("enter B Wide"), 1);
+  EXPECT_TRUE(Physics::Touching(b->Get<BoxTrigger>(), c->Get<BoxTrigger>()));
 }
 
 TEST_F(ContactTest, TheClosestPointOfAnArea) {

@@ -105,7 +105,7 @@ class PointerProbe : public rr::Behaviour,
 // Writes down contact entries, stays and exits; can act on an entry.
 class ContactProbe : public rr::Behaviour {
  public:
-  std::function<void(ContactProbe&, rr::BoxTrigger*)> onEnter, onStay;
+  std::function<void(ContactProbe&, rr::BoxTrigger*)> onEnter, onStay, onExit;
   void OnTriggerEnter2D(rr::BoxTrigger* o) override {
     Note("enter " + gameObject()->name() + " " + o->gameObject()->name());
     if (onEnter) onEnter(*this, o);
@@ -116,6 +116,7 @@ class ContactProbe : public rr::Behaviour {
   }
   void OnTriggerExit2D(rr::BoxTrigger* o) override {
     Note("exit " + gameObject()->name() + " " + o->gameObject()->name());
+    if (onExit) onExit(*this, o);
   }
 };
 
