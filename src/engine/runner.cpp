@@ -268,6 +268,12 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
               Screen::Resize(pw, ph);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
               Settings::Flush();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+              // On the desktop, a minimised window is an app in the background.
+              Settings::Flush();
+              for (auto& fn : App::onPause) fn(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+              for (auto& fn : App::onPause) fn(false);
             }
             break;
           case SDL_APP_WILLENTERBACKGROUND:
