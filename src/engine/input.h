@@ -24,6 +24,7 @@ class Input {
  public:
   // Queue a pointer event; it is handled at the start of the next frame.
   static void Push(PointerInput e) { queue_.push_back(e); }
+  static bool pending() { return !queue_.empty(); }
   static void PushCanvas(PointerInput::Type t, Vec2 world);
   // The primary pointer.
   static bool held() { return held_; }

@@ -118,6 +118,7 @@ void HookWorld() {
   World& w = World::Get();
   w.sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
   w.inputStep = [] {
+    if (!Input::pending()) return;
     // The raycast needs this frame's positions.
     g_list.Build();
     Input::Process(g_list);
