@@ -47,6 +47,10 @@ class Component {
   bool awoken_ = false;
   bool pendingDestroy_ = false;
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
+
+ private:
+  friend class DrawList;
+  mutable signed char drawKind_ = -1;  // what it is to the draw list, found once
 };
 
 struct RectData {

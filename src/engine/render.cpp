@@ -12,15 +12,28 @@ int DrawList::LayerIndex(const std::string& layer) {
   return 0;
 }
 
+// A component's type never changes: cast once, not at every frame.
+DrawList::Kind DrawList::KindOf(const Component* c) {
+  if (c->drawKind_ < 0) {
+    c->drawKind_ = dynamic_cast<const Image*>(c)            ? kImage
+                   : dynamic_cast<const Text*>(c)           ? kText
+                   : dynamic_cast<const ParticleSystem*>(c) ? kParticles
+                   : dynamic_cast<const Canvas*>(c)         ? kCanvas
+                   : dynamic_cast<const CanvasGroup*>(c)    ? kGroup
+                                                            : kOther;
+  }
+  return Kind(c->drawKind_);
+}
+
 void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, bool blocked, bool slotRoot) {
   if (!o->activeSelf() || o->pendingDestroy()) return;
   const Canvas* cv = nullptr;
   const CanvasGroup* group = nullptr;
   for (auto& c : o->components()) {
     if (c->pendingDestroy()) continue;
-    const Component* p = c.get();
-    if (!cv) cv = dynamic_cast<const Canvas*>(p);
-    if (!group) group = dynamic_cast<const CanvasGroup*>(p);
+    Kind k = KindOf(c.get());
+    if (k == kCanvas && !cv) cv = static_cast<const Canvas*>(c.get());
+    if (k == kGroup && !group) group = static_cast<const CanvasGroup*>(c.get());
   }
   if (cv && cv->overrideSorting && !slotRoot && cv->enabled()) {
     // Drawn later, in its own sorting slot.
@@ -38,7 +51,9 @@ void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, boo
   for (auto& c : o->components()) {
     if (c->pendingDestroy() || !c->enabled()) continue;
     const Component* p = c.get();
-    if (auto* img = dynamic_cast<const Image*>(p)) {
+    Kind kind = KindOf(p);
+    if (kind == kImage) {
+      auto* img = static_cast<const Image*>(p);
       DrawCmd d;
       d.kind = DrawCmd::Kind::Image;
       d.obj = o;
@@ -51,7 +66,8 @@ void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, boo
       d.sprite = &img->sprite;
       d.raycast = img->raycastTarget && !blocked;
       cmds.push_back(d);
-    } else if (auto* t = dynamic_cast<const Text*>(p)) {
+    } else if (kind == kText) {
+      auto* t = static_cast<const Text*>(p);
       DrawCmd d;
       d.kind = DrawCmd::Kind::Text;
       d.obj = o;
@@ -63,7 +79,8 @@ void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, boo
       d.color.a *= alpha;
       d.raycast = t->raycastTarget && !blocked;
       cmds.push_back(d);
-    } else if (auto* ps = dynamic_cast<const ParticleSystem*>(p)) {
+    } else if (kind == kParticles) {
+      auto* ps = static_cast<const ParticleSystem*>(p);
       if (!ps->particles().empty()) {
         DrawCmd d;
         d.kind = DrawCmd::Kind::Particle;

@@ -46,6 +46,8 @@ class DrawList {
     int layer, order, seq;
   };
   void Visit(const GameObject* o, const Affine& parent, float alpha, bool blocked, bool slotRoot);
+  enum Kind : signed char { kOther, kImage, kText, kParticles, kCanvas, kGroup };
+  static Kind KindOf(const Component* c);
   std::vector<DrawCmd> scratch_;
   std::vector<Pending> pending_;
   std::vector<Slot> slots_;
