@@ -1,9 +1,11 @@
 // The small scene behaviours: the spinning beacon, the stretching and the
 // swing-limited hinged segments, the follow-the-finger toy, and the two-key
 // dictionary.
+#include <cmath>
 #include <string>
 
 #include "engine/components.h"
+#include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/MultiKeyDictionary.h"
 #include "shell/SegmentDistanceScale.h"
@@ -189,6 +191,55 @@ TEST_F(SmallTest, DragAndDropReleaseSettlesTheChildrenBackOnTheObject) {
   EXPECT_EQ(Find("Canvas/Teddy/Heart")->localPosition(), heartLocal);
   EXPECT_NEAR(bow->worldPosition().x, 200, 1e-3f);
   EXPECT_NEAR(bow->worldPosition().y, 140, 1e-3f);
+}
+
+// ------------------------------------------------------------ In the game's own scenes
+
+// The turning hospital sign on the menu, the garage's hanging sign in the
+// workshop and the teddy that follows the finger while the game loads.
+TEST_F(SmallTest, TheDecorationsWorkInTheGamesScenes) {
+  {
+    World::Get().LoadSceneNow("2.MainMenuScene");
+    StepFrames(1);
+    GameObject* sign = Find("Canvas/HospitalSign");
+    ASSERT_NE(sign, nullptr);
+    float before = sign->worldEuler().y;
+    StepSeconds(0.5f);
+    EXPECT_NEAR(std::fmod(sign->worldEuler().y - before + 360.f, 360.f), 50, 0.5f);
+  }
+  {
+    auto& gm = game::GameManager::Instance();
+    gm.Reset();
+    gm.SelectedLevel = 1;
+    gm.MakingWork = true;
+    World::Get().LoadSceneNow("5.AmbulanceWorkingScene");
+    StepSeconds(3);
+    GameObject* link = Find("Canvas/BG1/LinkL");
+    GameObject* right = Find("Canvas/BG1/LinkR");
+    GameObject* sign = Find("Canvas/BG1/GarageSign");
+    ASSERT_TRUE(link && right && sign);
+    // The sign hangs from the ceiling: the chain within its swing, on its hook,
+    // the stretched link at full width, the board below the hooks.
+    float z = link->worldEuler().z;
+    EXPECT_GE(z, 160 - 0.5f);
+    EXPECT_LE(z, 200 + 0.5f);
+    EXPECT_NEAR(link->worldPosition().x, Find("Canvas/BG1/HookL")->worldPosition().x, 1);
+    EXPECT_NEAR(link->worldPosition().y, Find("Canvas/BG1/HookL")->worldPosition().y, 1);
+    EXPECT_FLOAT_EQ(right->localScale().x, 3);
+    EXPECT_LT(sign->worldPosition().y, link->worldPosition().y);
+    gm.Reset();
+  }
+  {
+    World::Get().LoadSceneNow("LoadingMenu");
+    StepFrames(1);
+    GameObject* teddy = Find("Canvas/Teddy");
+    ASSERT_NE(teddy, nullptr);
+    Down({300, -300});
+    MoveTo({350, -250});
+    StepFrames(1);
+    EXPECT_EQ(teddy->worldPosition(), (Vec3{350, -250, 0}));
+    Up({350, -250});
+  }
 }
 
 // ------------------------------------------------------------ MultiKeyDictionary
