@@ -46,6 +46,10 @@ struct State {
   std::vector<BoxTrigger*> triggers;
   std::vector<Rigidbody*> bodies;
   std::vector<PairKey> touching;  // sorted
+  // Scratch lists of a step, kept between steps so that a step in steady
+  // state allocates nothing.
+  std::vector<std::pair<PairKey, bool>> stepEvents;
+  std::vector<PairKey> before, entered;
   long contactEntries = 0;
   State() { Reset(); }
   void Reset() {
@@ -55,6 +59,9 @@ struct State {
     bodies.clear();
     touching.clear();
     listener.events.clear();
+    stepEvents.clear();
+    before.clear();
+    entered.clear();
     contactEntries = 0;
   }
 };
@@ -98,8 +105,9 @@ void BuildFixture(BoxTrigger* t) {
 void Forget(BoxTrigger* t) {
   auto& v = S().touching;
   v.erase(std::remove_if(v.begin(), v.end(), [t](const PairKey& k) { return k.a == t || k.b == t; }), v.end());
-  for (auto& e : S().listener.events)
-    if (e.first.a == t || e.first.b == t) e.first = {nullptr, nullptr};
+  for (auto* list : {&S().listener.events, &S().stepEvents})
+    for (auto& e : *list)
+      if (e.first.a == t || e.first.b == t) e.first = {nullptr, nullptr};
 }
 
 bool Reports(BoxTrigger* t) { return t && !t->pendingDestroy() && t->isActiveAndEnabled() && t->body; }
@@ -108,10 +116,20 @@ template <class F>
 void Deliver(BoxTrigger* self, BoxTrigger* other, F fn) {
   if (!Reports(self) || !Reports(other)) return;
   GameObject* o = self->gameObject();
-  std::vector<Behaviour*> targets;
+  // The behaviours as they are now: a rule may add components while it runs.
+  // An object rarely has more than a few, so they fit on the stack.
+  constexpr size_t kInline = 16;
+  Behaviour* inlineTargets[kInline];
+  std::vector<Behaviour*> more;
+  size_t n = 0;
   for (auto& c : o->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
-  for (Behaviour* b : targets) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (n < kInline) inlineTargets[n] = b;
+      else more.push_back(b);
+      ++n;
+    }
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = i < kInline ? inlineTargets[i] : more[i - kInline];
     if (!b->isActiveAndEnabled()) continue;
     // A rule that removed either area ends the reports at once.
     if (!Reports(self) || !Reports(other)) return;
@@ -264,29 +282,29 @@ void Physics::Step(float dt) {
   }
   // Entries and exits of this step, then a stay for every pair that was
   // already touching.
-  std::vector<PairKey> before = s.touching;
-  auto events = std::move(s.listener.events);
-  s.listener.events.clear();
-  std::vector<PairKey> entered;
-  for (auto& [k, begin] : events) {
+  s.before.assign(s.touching.begin(), s.touching.end());
+  s.stepEvents.clear();
+  s.stepEvents.swap(s.listener.events);
+  s.entered.clear();
+  for (auto& [k, begin] : s.stepEvents) {
     if (!k.a) continue;
     auto it = std::lower_bound(s.touching.begin(), s.touching.end(), k);
     bool have = it != s.touching.end() && *it == k;
     if (begin && !have) {
       s.touching.insert(it, k);
-      entered.push_back(k);
+      s.entered.push_back(k);
     } else if (!begin && have) {
       s.touching.erase(it);
       Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerExit2D(o); });
       Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerExit2D(o); });
     }
   }
-  for (auto& k : entered) {
+  for (auto& k : s.entered) {
     ++s.contactEntries;
     Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerEnter2D(o); });
     Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerEnter2D(o); });
   }
-  for (auto& k : before) {
+  for (auto& k : s.before) {
     if (!std::binary_search(s.touching.begin(), s.touching.end(), k)) continue;
     Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerStay2D(o); });
     Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerStay2D(o); });
