@@ -73,7 +73,9 @@ TEST_F(TweenTest, LoopsEndWhereTheirLastLegEnds) {
       doneAt = Time::frameCount - start;
     });
     StepFrames(45);
-    if (c.framesToComplete != 30) EXPECT_NEAR(X(), c.xAt075, 4);
+    if (c.framesToComplete != 30) {
+      EXPECT_NEAR(X(), c.xAt075, 4);
+    }
     StepSeconds(20);
     if (c.framesToComplete < 0) {
       EXPECT_EQ(doneAt, -1);

@@ -263,7 +263,9 @@ TEST_F(Workshop, EachToolComesInAndSwitchesOnItsOwnTargets) {
   };
   auto off = [](const std::vector<GameObject*>& list) {
     for (GameObject* t : list)
-      if (auto* a = t->Get<BoxTrigger>()) EXPECT_FALSE(a->enabled()) << t->name();
+      if (auto* a = t->Get<BoxTrigger>()) {
+        EXPECT_FALSE(a->enabled()) << t->name();
+      }
   };
   auto made = [](GameObject* t, Vec2 size, Vec2 offset) {
     auto* a = t->Get<BoxTrigger>();
