@@ -1,4 +1,5 @@
 #include "engine/behaviour.h"
+#include "shell/BalloonRide.h"
 #include "shell/DragAndDrop.h"
 #include "shell/LimitRotation.h"
 #include "shell/Rotate.h"
@@ -12,6 +13,7 @@ void RegisterSmallBehaviours() {
   rr::Registry::Add<SegmentDistanceScale>("SegmentDistanceScale");
   rr::Registry::Add<LimitRotation>("LimitRotation");
   rr::Registry::Add<DragAndDrop>("DragAndDrop");
+  rr::Registry::Add<BalloonRide>("BalloonRide");
 }
 
 }  // namespace game

@@ -193,6 +193,25 @@ TEST_F(SmallTest, DragAndDropReleaseSettlesTheChildrenBackOnTheObject) {
   EXPECT_NEAR(bow->worldPosition().y, 140, 1e-3f);
 }
 
+// ------------------------------------------------------------ BalloonRide
+
+TEST_F(SmallTest, BalloonRidesUpAndDownTheTimesItIsToldAndSaysSo) {
+  LoadText(R"({ "name": "SmallTest", "objects": [ { "name": "Canvas", "canvas": {}, "children": [
+      { "name": "Balloon", "rect": {"pos": [-100, 20]}, "image": {"color": "#E63946"},
+        "behaviours": [ {"type": "BalloonRide", "height": 200, "rides": 1} ] } ]} ]})");
+  GameObject* b = Find("Canvas/Balloon");
+  StepSeconds(1.8f);  // half a second's wait, then 1.2 s up
+  EXPECT_NEAR(b->localPosition().y, 220, 0.5f);
+  EXPECT_TRUE(Logged("balloon at the top"));
+  StepSeconds(1.6f);  // 0.4 s at the top, 1.2 s down
+  EXPECT_NEAR(b->localPosition().y, 20, 0.5f);
+  EXPECT_TRUE(Logged("balloon landed"));
+  StepSeconds(1);
+  EXPECT_TRUE(Logged("balloon rides done"));
+  EXPECT_FALSE(Logged("balloon ride 2"));
+  EXPECT_NEAR(b->localPosition().x, -100, 1e-3f);
+}
+
 // ------------------------------------------------------------ In the game's own scenes
 
 // The turning hospital sign on the menu, the garage's hanging sign in the
