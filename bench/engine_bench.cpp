@@ -1,6 +1,6 @@
 // rr_bench: the engine under a stress scene, frame by frame.
 //
-// 1,000 stars (64 x 64, 40 columns, 48 apart across and 40 down), each with a
+// The scene (bench/stress.json): 1,000 stars (64 x 64, 40 columns, 48 apart across and 40 down), each with a
 // preset tween to (+200, +50) and back, out-quad, 1.0 + (i mod 7) x 0.1 s a
 // way, for ever; 200 trigger areas (50 x 50, 20 columns, 96 across and 108
 // down), each nudged along x by sin(0.05 x frame + k) x 6 at every physics
@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -79,28 +81,14 @@ class BenchMover : public rr::Behaviour {
   int K = 0;
 };
 
-std::string StressScene() {
-  std::string s = R"({"name": "Stress", "objects": [{"name": "Canvas", "canvas": {}, "children": [)";
-  for (int i = 0; i < 1000; ++i) {
-    int col = i % 40, row = i / 40;
-    char buf[400];
-    std::snprintf(buf, sizeof buf,
-                  R"(%s{"name": "Star%d", "rect": {"pos": [%d, %d], "size": [64, 64]}, "image": {"sprite": "fx/star"},)"
-                  R"( "tweens": [{"id": "Go", "prop": "anchoredPosition", "to": [200, 50], "relative": true,)"
-                  R"( "duration": %.1f, "ease": "OutQuad", "loops": -1, "loopType": "Yoyo", "autoPlay": true}]})",
-                  i ? ", " : "", i, -936 + 48 * col, 500 - 40 * row, 1.0 + (i % 7) * 0.1);
-    s += buf;
-  }
-  for (int k = 0; k < 200; ++k) {
-    int col = k % 20, row = k / 20;
-    char buf[300];
-    std::snprintf(buf, sizeof buf,
-                  R"(, {"name": "Area%d", "rect": {"pos": [%d, %d], "size": [50, 50]}, "trigger": {"size": [50, 50]},)"
-                  R"( "behaviours": [{"type": "BenchMover", "K": %d}]})",
-                  k, -912 + 96 * col, 486 - 108 * row, k);
-    s += buf;
-  }
-  return s + "]}]}";
+// The stress scene, read from its file next to this source.
+std::string StressScene(std::string& path) {
+  path = RR_BENCH_SCENE;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -120,9 +108,14 @@ int main(int argc, char** argv) {
   rr::InitHeadless(data);
   rr::Assets::Locate(nullptr);
   rr::Registry::Add<BenchMover>("BenchMover");
-  std::string text = StressScene();
+  std::string path;
+  std::string text = StressScene(path);
+  if (text.empty()) {
+    std::fprintf(stderr, "rr_bench: cannot read the stress scene %s\n", path.c_str());
+    return 2;
+  }
   rr::World& w = rr::World::Get();
-  w.sceneFactory = [&text](const std::string&) { return rr::SceneLoader::LoadText(text, "stress.json"); };
+  w.sceneFactory = [&](const std::string&) { return rr::SceneLoader::LoadText(text, path); };
   try {
     w.LoadSceneNow("Stress");
   } catch (const rr::SceneError& e) {

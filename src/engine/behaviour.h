@@ -93,6 +93,7 @@ class Fields {
 class Behaviour : public Component {
  public:
   const char* typeName() const override { return typeName_.c_str(); }
+  Behaviour* asBehaviour() override { return this; }
   virtual void Describe(Fields&) {}
   virtual void Start() {}
   virtual void Update() {}

@@ -32,6 +32,9 @@ class Component {
   bool isActiveAndEnabled() const;
   bool pendingDestroy() const { return pendingDestroy_; }
   virtual const char* typeName() const = 0;
+  // The component as a behaviour, or null: cheaper than a cast where it is
+  // asked at every physics step.
+  virtual Behaviour* asBehaviour() { return nullptr; }
 
   // Lifecycle hooks, shared by built-in components and behaviours.
   virtual void Awake() {}

@@ -123,7 +123,7 @@ void Deliver(BoxTrigger* self, BoxTrigger* other, F fn) {
   std::vector<Behaviour*> more;
   size_t n = 0;
   for (auto& c : o->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (auto* b = c->asBehaviour()) {
       if (n < kInline) inlineTargets[n] = b;
       else more.push_back(b);
       ++n;
