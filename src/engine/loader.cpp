@@ -1,6 +1,7 @@
 #include "engine/loader.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -935,6 +936,10 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
         b.get("relative", p.relative);
         b.get("duration", p.duration);
         b.get("delay", p.delay);
+        if (!(p.duration >= 0) || !std::isfinite(p.duration))
+          ctx.Error(where + ": tweens \"" + p.id + "\": field \"duration\"", "must be a time of 0 s or more");
+        if (!(p.delay >= 0) || !std::isfinite(p.delay))
+          ctx.Error(where + ": tweens \"" + p.id + "\": field \"delay\"", "must be a time of 0 s or more");
         b.get("ease", ease);
         if (!ParseEase(ease, p.ease)) ctx.Error(where + ": tweens \"" + p.id + "\"", "ease \"" + ease + "\" is unknown");
         b.get("loops", p.loops);

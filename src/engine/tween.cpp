@@ -1,5 +1,6 @@
 #include "engine/tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -143,29 +144,43 @@ bool Tween::Step(float dt) {
   }
   elapsed_ += dt;
   for (;;) {
-    if (duration_ <= 0 || elapsed_ < duration_) {
-      float t = duration_ <= 0 ? 1.f : elapsed_ / duration_;
+    if (duration_ > 0 && elapsed_ < duration_) {
+      float t = elapsed_ / duration_;
       bool backwards = loopType_ == LoopType::Yoyo && (loopsDone_ % 2 == 1);
       Apply(Ease(ease_, backwards ? 1 - t : t));
-      if (duration_ > 0) return true;
+      return true;
     }
-    // One loop done.
-    ++loopsDone_;
-    bool backwards = loopType_ == LoopType::Yoyo && (loopsDone_ % 2 == 0);
+    // One or more loops done: a long frame over a short loop finishes them
+    // all at once rather than one by one, and a zero-length tween that loops
+    // for ever finishes one loop a step instead of spinning the frame.
+    long long n = duration_ > 0 ? static_cast<long long>(elapsed_ / duration_) : 1;
+    if (n < 1) n = 1;
+    if (loops_ >= 0) n = duration_ > 0 ? std::min<long long>(n, loops_ - loopsDone_) : loops_ - loopsDone_;
+    if (n < 1) n = 1;
+    if (loops_ >= 0) {
+      loopsDone_ += static_cast<int>(n);
+    } else {
+      loopsDone_ = static_cast<int>((loopsDone_ + n) % 2);  // only the direction matters
+    }
     if (loops_ >= 0 && loopsDone_ >= loops_) {
       // Finish on the end value of the last loop.
       bool endBack = loopType_ == LoopType::Yoyo && (loops_ % 2 == 0);
       Apply(endBack ? 0.f : 1.f);
       complete_ = true;
-      (void)backwards;
       auto fn = std::move(onComplete_);
       onComplete_ = nullptr;
       if (autoKill_) alive_ = false;
       if (fn) fn();
       return false;
     }
-    elapsed_ -= duration_;
-    if (duration_ <= 0) elapsed_ = 0;
+    if (duration_ <= 0) {
+      bool back = loopType_ == LoopType::Yoyo && (loopsDone_ % 2 == 1);
+      Apply(back ? 0.f : 1.f);
+      elapsed_ = 0;
+      return true;
+    }
+    elapsed_ -= static_cast<float>(n) * duration_;
+    if (elapsed_ < 0) elapsed_ = 0;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "probes.h"
 #include "support.h"
 
+#include "engine/loader.h"
 #include "engine/tween.h"
 
 using namespace rr;
@@ -85,6 +86,55 @@ TEST_F(TweenTest, LoopsEndWhereTheirLastLegEnds) {
     } else {
       EXPECT_NEAR(doneAt, c.framesToComplete, 1);
       EXPECT_FLOAT_EQ(X(), c.xEnd);
+    }
+  }
+}
+
+// A loop of no length (or next to none) must not hold up the frame: an
+// endless one shows its leg's end each frame, a counted one ends at once.
+TEST_F(TweenTest, LoopsOfNoLengthNeverHoldUpTheFrame) {
+  struct Case {
+    const char* label;
+    float duration;
+    int loops;
+    LoopType type;
+    bool completes;
+  };
+  const std::vector<Case> cases = {
+      {"zero, for ever", 0, -1, LoopType::Restart, false},
+      {"zero, yoyo for ever", 0, -1, LoopType::Yoyo, false},
+      {"zero, a million loops", 0, 1000000, LoopType::Restart, true},
+      {"a nanosecond, for ever", 1e-9f, -1, LoopType::Yoyo, false},
+      {"a nanosecond, a million loops", 1e-9f, 1000000, LoopType::Restart, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    box->setLocalPosition({0, 0, 0});
+    bool done = false;
+    MoveLocal(box, {100, 0, 0}, c.duration).SetEase(EaseType::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+      done = true;
+    });
+    StepFrames(3);  // would never return if a frame ran the loops one by one
+    EXPECT_EQ(done, c.completes);
+    EXPECT_TRUE(X() == 0 || X() == 100) << X();
+    Tweens::Kill(box);
+  }
+}
+
+TEST_F(TweenTest, APresetWithANegativeTimeIsRefusedByName) {
+  for (const char* field : {"duration", "delay"}) {
+    SCOPED_TRACE(field);
+    std::string text = std::string(R"({"name": "T", "objects": [{"name": "Canvas", "canvas": {}, "children": [
+        {"name": "Box", "rect": {"size": [10, 10]}, "tweens": [{"id": "Bad", "prop": "scale", "to": [2, 2, 1], ")") +
+                       field + R"(": -3}]}]}]})";
+    try {
+      SceneLoader::LoadText(text, "neg.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      std::string m = e.what();
+      EXPECT_NE(m.find("neg.json"), std::string::npos) << m;
+      EXPECT_NE(m.find("Canvas/Box"), std::string::npos) << m;
+      EXPECT_NE(m.find(field), std::string::npos) << m;
     }
   }
 }
