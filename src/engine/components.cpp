@@ -1,5 +1,6 @@
 #include "engine/components.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -147,7 +148,7 @@ void ParticleSystem::Simulate(float dt) {
   if (playing_) {
     emitTime_ += dt;
     if (rate > 0 && (loop || emitTime_ < duration)) {
-      emitAcc_ += rate * dt;
+      emitAcc_ = std::min(emitAcc_ + rate * dt, float(maxParticles));
       int n = int(emitAcc_);
       emitAcc_ -= float(n);
       Emit(n);

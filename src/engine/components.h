@@ -153,6 +153,8 @@ class ParticleSystem : public Component {
   float spinSpeed = 180;      // degrees per second, random sign
   Vec2 area{0, 0};            // emission box size
   int maxParticles = 200;
+  // No effect of ours needs more than this many at once.
+  static constexpr int kMostParticles = 5000;
 
   void Play();
   void Stop();

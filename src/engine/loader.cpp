@@ -1,7 +1,10 @@
 #include "engine/loader.h"
 
 #include <array>
+#include <climits>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,22 @@ namespace rr {
 using json = nlohmann::json;
 
 namespace {
+
+// A JSON number that a float can hold (1e39 cannot).
+bool FloatOf(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
+
+// A number as an author would write it: 5000, 0.5, 1e+30.
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 std::string ReadFile(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
@@ -104,24 +123,20 @@ bool ReadColor(const json& j, Color& c) {
     return true;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    for (auto& x : j)
-      if (!x.is_number()) return false;
-    c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
+    float f[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!FloatOf(j[i], f[i])) return false;
+    c = {f[0], f[1], f[2], f[3]};
     return true;
   }
   return false;
 }
 
 bool ReadVec(const json& j, float* out, size_t minN, size_t maxN) {
-  if (j.is_number() && minN <= 1) {
-    out[0] = j.get<float>();
-    return true;
-  }
+  if (j.is_number() && minN <= 1) return FloatOf(j, out[0]);
   if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!FloatOf(j[i], out[i])) return false;
   return true;
 }
 
@@ -157,10 +172,38 @@ struct Block {
   template <class T>
   void get(const char* k, T& out) {
     if (!has(k)) return;
-    try {
-      out = j.at(k).get<T>();
-    } catch (const std::exception&) {
-      ctx.Error(where, std::string("field \"") + k + "\" has the wrong kind of value");
+    const json& v = j.at(k);
+    // Numbers are checked before they are converted: a whole-number field
+    // takes whole numbers in its range, a decimal one a number it can hold.
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+      if (!v.is_number()) {
+        ctx.Error(where, std::string("field \"") + k + "\" has the wrong kind of value");
+        return;
+      }
+      double d = v.get<double>();
+      if (!(d >= double(std::numeric_limits<T>::min()) && d <= double(std::numeric_limits<T>::max())) ||
+          d != std::floor(d)) {
+        ctx.Error(where, std::string("field \"") + k + "\" must be a whole number in range, not " + v.dump());
+        return;
+      }
+      out = v.is_number_float() ? static_cast<T>(d) : v.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+      if (!v.is_number()) {
+        ctx.Error(where, std::string("field \"") + k + "\" has the wrong kind of value");
+        return;
+      }
+      T x = static_cast<T>(v.get<double>());
+      if (!std::isfinite(x)) {
+        ctx.Error(where, std::string("field \"") + k + "\" is out of range: " + v.dump());
+        return;
+      }
+      out = x;
+    } else {
+      try {
+        out = v.get<T>();
+      } catch (const std::exception&) {
+        ctx.Error(where, std::string("field \"") + k + "\" has the wrong kind of value");
+      }
     }
   }
   void color(const char* k, Color& c) {
@@ -256,8 +299,12 @@ std::function<void()> BindCall(Ctx& ctx, GameObject* self, const Scope& scope, c
   if (j.contains("arg")) {
     const json& a = j["arg"];
     arg.has = true;
-    if (a.is_number_integer()) { arg.i = a.get<int>(); arg.f = float(arg.i); }
-    else if (a.is_number()) { arg.f = a.get<float>(); arg.i = int(arg.f); }
+    if (a.is_number_integer() && a.get<double>() >= INT_MIN && a.get<double>() <= INT_MAX) {
+      arg.i = a.get<int>();
+      arg.f = float(arg.i);
+    } else if (FloatOf(a, arg.f)) {
+      arg.i = std::fabs(arg.f) < 2e9f ? int(arg.f) : 0;
+    }
     else if (a.is_string()) arg.s = a.get<std::string>();
     else if (a.is_boolean()) arg.i = a.get<bool>() ? 1 : 0;
   }
@@ -337,14 +384,16 @@ class Binder : public Fields {
   void value(const char* name, int& v) override {
     const json* j = take(name);
     if (!j) return;
-    if (!j->is_number_integer()) { err(name, "is not a whole number"); return; }
+    if (!j->is_number_integer() || j->get<double>() < INT_MIN || j->get<double>() > INT_MAX) {
+      err(name, "is not a whole number in range");
+      return;
+    }
     v = j->get<int>();
   }
   void value(const char* name, float& v) override {
     const json* j = take(name);
     if (!j) return;
-    if (!j->is_number()) { err(name, "is not a number"); return; }
-    v = j->get<float>();
+    if (!FloatOf(*j, v)) { err(name, "is not a number in range"); return; }
   }
   void value(const char* name, bool& v) override {
     const json* j = take(name);
@@ -483,10 +532,11 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
       if (tj.contains("keys") && tj["keys"].is_array()) {
         for (auto& kj : tj["keys"]) {
           AnimKey k;
-          if (!kj.is_array() || kj.empty() || !kj[0].is_number()) { ctx.Error(where, "a key is not [time, values...]"); continue; }
-          k.t = kj[0].get<float>();
+          if (!kj.is_array() || kj.empty() || !FloatOf(kj[0], k.t)) { ctx.Error(where, "a key is not [time, values...]"); continue; }
           for (size_t i = 1; i < kj.size() && i < 5; ++i) {
-            if (kj[i].is_number()) k.v[i - 1] = kj[i].get<float>();
+            if (kj[i].is_number()) {
+              if (!FloatOf(kj[i], k.v[i - 1])) ctx.Error(where, "a key value is out of range: " + kj[i].dump());
+            }
             else if (kj[i].is_boolean()) k.v[i - 1] = kj[i].get<bool>() ? 1.f : 0.f;
             else if (kj[i].is_string()) {
               k.s = kj[i].get<std::string>();
@@ -508,7 +558,7 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
     for (size_t i = 0; i < j["events"].size(); ++i) {
       const json& ej = j["events"][i];
       AnimEvent e;
-      if (ej.contains("t") && ej["t"].is_number()) e.t = ej["t"].get<float>();
+      if (ej.contains("t") && ej["t"].is_number() && !FloatOf(ej["t"], e.t)) ctx.Error(where, "an event time is out of range");
       clip.events.push_back(e);
     }
   }
@@ -697,16 +747,20 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
   if (j.contains("rotation")) {
     Vec3 e{0, 0, 0};
     float f[3] = {0, 0, 0};
-    if (j["rotation"].is_number()) e.z = j["rotation"].get<float>();
-    else if (ReadVec(j["rotation"], f, 3, 3)) e = {f[0], f[1], f[2]};
+    if (j["rotation"].is_number()) {
+      if (!FloatOf(j["rotation"], e.z)) ctx.Error(where, "rotation is out of range");
+    } else if (ReadVec(j["rotation"], f, 3, 3)) e = {f[0], f[1], f[2]};
     else ctx.Error(where, "rotation is not a number or [x, y, z]");
     raw->setLocalEuler(e);
   }
   if (j.contains("scale")) {
     const json& s = j["scale"];
     float f[3] = {1, 1, 1};
-    if (s.is_number()) raw->setLocalScale({s.get<float>(), s.get<float>(), 1});
-    else if (ReadVec(s, f, 2, 3)) raw->setLocalScale({f[0], f[1], s.size() == 3 ? f[2] : 1});
+    float k = 1;
+    if (s.is_number()) {
+      if (FloatOf(s, k)) raw->setLocalScale({k, k, 1});
+      else ctx.Error(where, "scale is out of range");
+    } else if (ReadVec(s, f, 2, 3)) raw->setLocalScale({f[0], f[1], s.size() == 3 ? f[2] : 1});
     else ctx.Error(where, "scale is not a number, [x, y] or [x, y, z]");
   }
   ReadComponents(ctx, raw, j, scope);
@@ -876,6 +930,17 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     b.get("spin", c->spinSpeed);
     b.vec2("area", c->area);
     b.get("max", c->maxParticles);
+    // Limits that keep one effect from swamping a frame.
+    auto within = [&](const char* field, double v, double lo, double hi) {
+      if (!(v >= lo && v <= hi))
+        ctx.Error(where + ": particles: field \"" + field + "\"",
+                  "must be between " + Num(lo) + " and " + Num(hi) + ", not " + Num(v));
+    };
+    within("max", c->maxParticles, 1, ParticleSystem::kMostParticles);
+    within("burst", c->burst, 0, ParticleSystem::kMostParticles);
+    within("rate", c->rate, 0, 10000);
+    within("lifetime", c->lifetime, 0, 600);
+    within("duration", c->duration, 0, 1e6);
   }
   if (j.contains("animator")) {
     auto* c = o->Add<Animator>();
@@ -930,7 +995,11 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
         b.get("prop", prop);
         if (!ParseProp(prop, p.prop)) ctx.Error(where + ": tweens \"" + p.id + "\"", "prop \"" + prop + "\" is unknown");
         if (b.has("to")) {
-          if (tj["to"].is_number()) p.to = {tj["to"].get<float>(), 0, 0};
+          float x = 0;
+          if (tj["to"].is_number()) {
+            if (FloatOf(tj["to"], x)) p.to = {x, 0, 0};
+            else ctx.Error(where + ": tweens \"" + p.id + "\"", "to is out of range");
+          }
           else b.vec3("to", p.to);
         }
         b.get("relative", p.relative);

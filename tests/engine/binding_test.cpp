@@ -95,6 +95,17 @@ TEST_F(BindingTest, EachMistakeIsASceneErrorNamingFileObjectAndField) {
       {"hinge joined to a number", R"({"name": "Box", "body": {}, "hinge": {"connected": 7}})", false,
        {box, "hinge", "connected"}},
       {"name that is not text", R"({"name": 12})", false, {"Canvas/Panel", "name"}},
+      {"whole number too big for its field",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Count": 3000000000}]})", false, {box, "Count"}},
+      {"number too big for a float", R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Speed": 1e39}]})",
+       false, {box, "Speed"}},
+      {"rotation too big for a float", R"({"name": "Box", "rotation": 1e39})", false, {box, "rotation"}},
+      {"particle limit beyond what a frame can draw", R"({"name": "Box", "particles": {"max": 1000000}})", false,
+       {box, "particles", "max", "5000"}},
+      {"particles emitted at a negative rate", R"({"name": "Box", "particles": {"rate": -4}})", false,
+       {box, "particles", "rate"}},
+      {"burst that is not a whole number", R"({"name": "Box", "particles": {"burst": 2.5}})", false,
+       {box, "particles", "burst"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
