@@ -255,6 +255,9 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
 
   auto last = std::chrono::steady_clock::now();
   bool shot = false;
+  // In the background the game holds still: no frames, no drawing (a phone
+  // may have taken the screen away), until the app comes back.
+  bool background = false;
   while (started && !App::quitRequested) {
     float dt = 1.f / 60.f;
     if (!opt.headless) {
@@ -272,17 +275,21 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
               // On the desktop, a minimised window is an app in the background.
               Settings::Flush();
-              for (auto& fn : App::onPause) fn(true);
+              if (!background) for (auto& fn : App::onPause) fn(true);
+              background = true;
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-              for (auto& fn : App::onPause) fn(false);
+              if (background) for (auto& fn : App::onPause) fn(false);
+              background = false;
             }
             break;
           case SDL_APP_WILLENTERBACKGROUND:
             Settings::Flush();
-            for (auto& fn : App::onPause) fn(true);
+            if (!background) for (auto& fn : App::onPause) fn(true);
+            background = true;
             break;
           case SDL_APP_DIDENTERFOREGROUND:
-            for (auto& fn : App::onPause) fn(false);
+            if (background) for (auto& fn : App::onPause) fn(false);
+            background = false;
             break;
           case SDL_MOUSEBUTTONDOWN:
           case SDL_MOUSEBUTTONUP:
@@ -316,6 +323,11 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
           }
           default: break;
         }
+      }
+      if (background) {
+        SDL_WaitEventTimeout(nullptr, 250);
+        last = std::chrono::steady_clock::now();
+        continue;
       }
       auto now = std::chrono::steady_clock::now();
       dt = std::chrono::duration<float>(now - last).count();
