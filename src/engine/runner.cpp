@@ -258,6 +258,13 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   // In the background the game holds still: no frames, no drawing (a phone
   // may have taken the screen away), until the app comes back.
   bool background = false;
+  auto toBackground = [&](bool away) {
+    if (away) Settings::Flush();
+    if (away == background) return;
+    background = away;
+    if (mixer) mixer->Pause(away);  // sounds and music wait where they are
+    for (auto& fn : App::onPause) fn(away);
+  };
   while (started && !App::quitRequested) {
     float dt = 1.f / 60.f;
     if (!opt.headless) {
@@ -274,23 +281,13 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
               Settings::Flush();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
               // On the desktop, a minimised window is an app in the background.
-              Settings::Flush();
-              if (!background) for (auto& fn : App::onPause) fn(true);
-              background = true;
+              toBackground(true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-              if (background) for (auto& fn : App::onPause) fn(false);
-              background = false;
+              toBackground(false);
             }
             break;
-          case SDL_APP_WILLENTERBACKGROUND:
-            Settings::Flush();
-            if (!background) for (auto& fn : App::onPause) fn(true);
-            background = true;
-            break;
-          case SDL_APP_DIDENTERFOREGROUND:
-            if (background) for (auto& fn : App::onPause) fn(false);
-            background = false;
-            break;
+          case SDL_APP_WILLENTERBACKGROUND: toBackground(true); break;
+          case SDL_APP_DIDENTERFOREGROUND: toBackground(false); break;
           case SDL_MOUSEBUTTONDOWN:
           case SDL_MOUSEBUTTONUP:
           case SDL_MOUSEMOTION: {

@@ -334,6 +334,7 @@ bool MixerBackend::Playing(int voice) {
 }
 
 void MixerBackend::Pause(bool paused) {
+  if (!ok_) return;
   if (paused) Mix_Pause(-1);
   else Mix_Resume(-1);
 }
