@@ -46,6 +46,7 @@ class Text : public Component {
 class Canvas : public Component {
  public:
   const char* typeName() const override { return "Canvas"; }
+  bool isCanvas() const override { return true; }
   bool overrideSorting = false;
   int sortingOrder = 0;
   std::string sortingLayer = "Default";

@@ -169,8 +169,14 @@ size_t GameObject::siblingIndex() const {
   return 0;
 }
 
+bool GameObject::hasCanvas() const {
+  for (const auto& c : components_)
+    if (c->isCanvas() && !c->pendingDestroy()) return true;
+  return false;
+}
+
 Vec2 GameObject::rectSize() const {
-  if (!parent_ && Get<Canvas>()) return {Screen::canvasW, Screen::canvasH};
+  if (!parent_ && hasCanvas()) return {Screen::canvasW, Screen::canvasH};
   Vec2 ps = parent_ ? parent_->rectSize() : Vec2{Screen::canvasW, Screen::canvasH};
   return {rect_.sizeDelta.x + (rect_.anchorMax.x - rect_.anchorMin.x) * ps.x,
           rect_.sizeDelta.y + (rect_.anchorMax.y - rect_.anchorMin.y) * ps.y};
@@ -184,7 +190,7 @@ Vec2 AnchorRef(const GameObject* o) {
   if (o->parent()) {
     ps = o->parent()->rectSize();
     pp = o->parent()->rect().pivot;
-    if (!o->parent()->parent() && o->parent()->Get<Canvas>()) pp = {0.5f, 0.5f};
+    if (!o->parent()->parent() && o->parent()->hasCanvas()) pp = {0.5f, 0.5f};
   } else {
     ps = {Screen::canvasW, Screen::canvasH};
   }

@@ -35,6 +35,8 @@ class Component {
   // The component as a behaviour, or null: cheaper than a cast where it is
   // asked at every physics step.
   virtual Behaviour* asBehaviour() { return nullptr; }
+  // Whether this is a canvas (asked for every rectangle's size).
+  virtual bool isCanvas() const { return false; }
 
   // Lifecycle hooks, shared by built-in components and behaviours.
   virtual void Awake() {}
@@ -113,6 +115,7 @@ class GameObject {
   RectData& rect() { return rect_; }
   const RectData& rect() const { return rect_; }
   Vec2 rectSize() const;  // size of the object's rectangle in its own units
+  bool hasCanvas() const;  // a canvas among its components
   // Local matrix (from this object's space to its parent's) and world matrix.
   Affine localMatrix() const;
   Affine worldMatrix() const;

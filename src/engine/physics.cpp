@@ -70,11 +70,15 @@ State& S() {
   return s;
 }
 
-void Place(b2Body* body, const GameObject* o, Vec2 offset) {
-  Affine m = o->worldMatrix();
+// Put a body where its object is. A body already there is left alone, so an
+// area that stands still costs the broad phase nothing; `force` refreshes a
+// body whose shape has just changed.
+void Place(b2Body* body, const Affine& m, Vec2 offset, bool force = false) {
   Vec2 c = m.apply(offset);
   float angle = std::atan2(m.b, m.a);
-  body->SetTransform(b2Vec2(c.x * kToMeters, c.y * kToMeters), angle);
+  b2Vec2 p(c.x * kToMeters, c.y * kToMeters);
+  if (!force && body->GetPosition() == p && body->GetAngle() == angle) return;
+  body->SetTransform(p, angle);
 }
 
 void BuildFixture(BoxTrigger* t) {
@@ -149,7 +153,7 @@ void BoxTrigger::OnEnable() {
   bd.fixedRotation = false;
   bd.allowSleep = false;
   body = S().world->CreateBody(&bd);
-  Place(body, gameObject(), offset);
+  Place(body, gameObject()->worldMatrix(), offset, true);
   BuildFixture(this);
   S().triggers.push_back(this);
 }
@@ -185,7 +189,7 @@ void Rigidbody::OnEnable() {
   bd.angularDamping = angularDamping;
   bd.linearDamping = linearDamping;
   body = S().world->CreateBody(&bd);
-  Place(body, gameObject(), {0, 0});
+  Place(body, gameObject()->worldMatrix(), {0, 0}, true);
   b2PolygonShape shape;
   Vec2 sz = gameObject()->rectSize();
   shape.SetAsBox(std::max(1.f, sz.x * 0.5f) * kToMeters, std::max(1.f, sz.y * 0.5f) * kToMeters);
@@ -250,13 +254,14 @@ void Physics::Step(float dt) {
     float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
     float hw = std::max(0.5f, std::fabs(t->size.x * sx) * 0.5f) * kToMeters;
     float hh = std::max(0.5f, std::fabs(t->size.y * sy) * 0.5f) * kToMeters;
-    if (std::fabs(hw - t->builtSize.x) > 1e-5f || std::fabs(hh - t->builtSize.y) > 1e-5f) BuildFixture(t);
-    Place(t->body, o, t->offset);
+    bool reshaped = std::fabs(hw - t->builtSize.x) > 1e-5f || std::fabs(hh - t->builtSize.y) > 1e-5f;
+    if (reshaped) BuildFixture(t);
+    Place(t->body, m, t->offset, reshaped);
     t->body->SetLinearVelocity(b2Vec2(0, 0));
     t->body->SetAngularVelocity(0);
   }
   for (Rigidbody* r : s.bodies)
-    if (r->kind != Rigidbody::Kind::Dynamic) Place(r->body, r->gameObject(), {0, 0});
+    if (r->kind != Rigidbody::Kind::Dynamic) Place(r->body, r->gameObject()->worldMatrix(), {0, 0});
   // A dynamic body whose object was moved or turned by code since the last
   // step (a behaviour holding a segment inside its swing) goes there too.
   for (Rigidbody* r : s.bodies) {
