@@ -60,8 +60,10 @@ struct Affine {
   // fold into the scale as cos(angle), so an object turning about its y axis
   // looks like a coin spinning on the flat canvas.
   static Affine TRS(Vec2 t, Vec3 eulerDeg, Vec2 s) {
-    float sx = s.x * std::cos(eulerDeg.y * kDegToRad);
-    float sy = s.y * std::cos(eulerDeg.x * kDegToRad);
+    // Most objects are not turned at all: no trigonometry for them.
+    float sx = eulerDeg.y == 0 ? s.x : s.x * std::cos(eulerDeg.y * kDegToRad);
+    float sy = eulerDeg.x == 0 ? s.y : s.y * std::cos(eulerDeg.x * kDegToRad);
+    if (eulerDeg.z == 0) return {sx, 0, 0, sy, t.x, t.y};
     float cz = std::cos(eulerDeg.z * kDegToRad), sz = std::sin(eulerDeg.z * kDegToRad);
     return {cz * sx, sz * sx, -sz * sy, cz * sy, t.x, t.y};
   }
