@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/app.h"
@@ -208,6 +209,18 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   if (!opt.headless) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
+      return 2;
+    }
+    // With no display SDL falls back to drawing nowhere, and the game would
+    // play on unseen for ever: say so and stop, unless that was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+      std::fprintf(stderr,
+                   "rescue-ride: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                   "run it in a desktop session or under xvfb-run, or pass --headless\n");
+      SDL_Quit();
       return 2;
     }
     window = SDL_CreateWindow("Rescue Ride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,

@@ -73,4 +73,12 @@ TEST_F(CommandLineTest, HelpVersionAndAGoodStart) {
   EXPECT_NE(missing.err.find("unknown scene \"NoSuchScene\""), std::string::npos) << missing.err;
 }
 
+TEST_F(CommandLineTest, AWindowWithNoDisplayIsRefusedNotPlayedUnseen) {
+  auto r = RunGame({"--seconds", "2", "--data-dir", dataDir + "/game"}, dataDir,
+                   {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
 }  // namespace
