@@ -33,6 +33,15 @@ bool FloatOf(const json& j, float& out) {
   return true;
 }
 
+// A JSON whole number that an int can hold; with `wholeFloats`, 2.0 counts too.
+bool IntOf(const json& j, int& out, bool wholeFloats = false) {
+  if (!(j.is_number_integer() || (wholeFloats && j.is_number_float()))) return false;
+  double d = j.get<double>();
+  if (!(d >= INT_MIN && d <= INT_MAX) || d != std::floor(d)) return false;
+  out = j.is_number_integer() ? j.get<int>() : int(d);
+  return true;
+}
+
 // A number as an author would write it: 5000, 0.5, 1e+30.
 std::string Num(double v) {
   char buf[32];
@@ -175,30 +184,17 @@ struct Block {
     const json& v = j.at(k);
     // Numbers are checked before they are converted: a whole-number field
     // takes whole numbers in its range, a decimal one a number it can hold.
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
       if (!v.is_number()) {
         ctx.Error(where, std::string("field \"") + k + "\" has the wrong kind of value");
-        return;
-      }
-      double d = v.get<double>();
-      if (!(d >= double(std::numeric_limits<T>::min()) && d <= double(std::numeric_limits<T>::max())) ||
-          d != std::floor(d)) {
-        ctx.Error(where, std::string("field \"") + k + "\" must be a whole number in range, not " + v.dump());
-        return;
-      }
-      out = v.is_number_float() ? static_cast<T>(d) : v.get<T>();
-    } else if constexpr (std::is_floating_point_v<T>) {
-      if (!v.is_number()) {
-        ctx.Error(where, std::string("field \"") + k + "\" has the wrong kind of value");
-        return;
-      }
-      T x = static_cast<T>(v.get<double>());
-      if (!std::isfinite(x)) {
+      } else if constexpr (std::is_same_v<T, int>) {
+        if (!IntOf(v, out, true))
+          ctx.Error(where, std::string("field \"") + k + "\" must be a whole number in range, not " + v.dump());
+      } else if (!FloatOf(v, out)) {
         ctx.Error(where, std::string("field \"") + k + "\" is out of range: " + v.dump());
-        return;
       }
-      out = x;
     } else {
+      static_assert(!std::is_arithmetic_v<T> || std::is_same_v<T, bool>, "numbers are read as int or float");
       try {
         out = v.get<T>();
       } catch (const std::exception&) {
@@ -299,8 +295,7 @@ std::function<void()> BindCall(Ctx& ctx, GameObject* self, const Scope& scope, c
   if (j.contains("arg")) {
     const json& a = j["arg"];
     arg.has = true;
-    if (a.is_number_integer() && a.get<double>() >= INT_MIN && a.get<double>() <= INT_MAX) {
-      arg.i = a.get<int>();
+    if (IntOf(a, arg.i)) {
       arg.f = float(arg.i);
     } else if (FloatOf(a, arg.f)) {
       arg.i = std::fabs(arg.f) < 2e9f ? int(arg.f) : 0;
@@ -384,11 +379,7 @@ class Binder : public Fields {
   void value(const char* name, int& v) override {
     const json* j = take(name);
     if (!j) return;
-    if (!j->is_number_integer() || j->get<double>() < INT_MIN || j->get<double>() > INT_MAX) {
-      err(name, "is not a whole number in range");
-      return;
-    }
-    v = j->get<int>();
+    if (!IntOf(*j, v)) err(name, "is not a whole number in range");
   }
   void value(const char* name, float& v) override {
     const json* j = take(name);

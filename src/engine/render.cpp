@@ -48,36 +48,33 @@ void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, boo
   Vec2 size = o->rectSize();
   Vec2 pv = o->rect().pivot;
   Vec2 mn{-pv.x * size.x, -pv.y * size.y}, mx{(1 - pv.x) * size.x, (1 - pv.y) * size.y};
+  // A picture or a text fills the object's rectangle.
+  auto rectCmd = [&](DrawCmd::Kind k, Color color, bool raycastTarget) {
+    DrawCmd d;
+    d.kind = k;
+    d.obj = o;
+    d.m = m;
+    d.rectMin = mn;
+    d.rectMax = mx;
+    d.color = color;
+    d.color.a *= alpha;
+    d.raycast = raycastTarget && !blocked;
+    return d;
+  };
   for (auto& c : o->components()) {
     if (c->pendingDestroy() || !c->enabled()) continue;
     const Component* p = c.get();
     Kind kind = KindOf(p);
     if (kind == kImage) {
       auto* img = static_cast<const Image*>(p);
-      DrawCmd d;
-      d.kind = DrawCmd::Kind::Image;
-      d.obj = o;
+      DrawCmd d = rectCmd(DrawCmd::Kind::Image, img->color, img->raycastTarget);
       d.image = img;
-      d.m = m;
-      d.rectMin = mn;
-      d.rectMax = mx;
-      d.color = img->color;
-      d.color.a *= alpha;
       d.sprite = &img->sprite;
-      d.raycast = img->raycastTarget && !blocked;
       cmds.push_back(d);
     } else if (kind == kText) {
       auto* t = static_cast<const Text*>(p);
-      DrawCmd d;
-      d.kind = DrawCmd::Kind::Text;
-      d.obj = o;
+      DrawCmd d = rectCmd(DrawCmd::Kind::Text, t->color, t->raycastTarget);
       d.text = t;
-      d.m = m;
-      d.rectMin = mn;
-      d.rectMax = mx;
-      d.color = t->color;
-      d.color.a *= alpha;
-      d.raycast = t->raycastTarget && !blocked;
       cmds.push_back(d);
     } else if (kind == kParticles) {
       auto* ps = static_cast<const ParticleSystem*>(p);

@@ -153,12 +153,10 @@ bool Tween::Step(float dt) {
     // One or more loops done: a long frame over a short loop finishes them
     // all at once rather than one by one, and a zero-length tween that loops
     // for ever finishes one loop a step instead of spinning the frame.
-    long long n = duration_ > 0 ? static_cast<long long>(elapsed_ / duration_) : 1;
-    if (n < 1) n = 1;
-    if (loops_ >= 0) n = duration_ > 0 ? std::min<long long>(n, loops_ - loopsDone_) : loops_ - loopsDone_;
-    if (n < 1) n = 1;
+    long long n = duration_ > 0 ? static_cast<long long>(std::clamp(double(elapsed_) / duration_, 1.0, 1e18)) : 1;
     if (loops_ >= 0) {
-      loopsDone_ += static_cast<int>(n);
+      long long left = loops_ - loopsDone_;
+      loopsDone_ += static_cast<int>(duration_ > 0 ? std::min(n, left) : left);
     } else {
       loopsDone_ = static_cast<int>((loopsDone_ + n) % 2);  // only the direction matters
     }
