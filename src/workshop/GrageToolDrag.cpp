@@ -64,12 +64,17 @@ void GrageToolDrag::Describe(Fields& f) {
   f.value("EnableIndicator", EnableIndicator);
   f.ref("IndicatorImg", IndicatorImg);
   f.ref("IndicatorImg2", IndicatorImg2);
+  DescribeDrag(f);
+  f.choice("Level", Level, {"NoNeed", "Grage", "CarLoader", "WaterBoad", "Plane"});
+  f.ref("_ParticlePlay", _ParticlePlay);
+}
+
+void DragSettings::DescribeDrag(Fields& f) {
   f.choice("GrabArea", GrabArea, {"AnyWhere", "Pivot"});
   f.choice("MovetoStart", MovetoStart, {"Smooth", "Fast"});
   f.choice("ClampType", ClampType, {"Clamp", "NonClamp"});
   f.choice("Position", Position, {"CurrentPosition", "StartPosition"});
   f.choice("Type", Type, {"Position", "LocalPosition"});
-  f.choice("Level", Level, {"NoNeed", "Grage", "CarLoader", "WaterBoad", "Plane"});
   f.value("X1", X1);
   f.value("X2", X2);
   f.value("Y1", Y1);
@@ -79,7 +84,6 @@ void GrageToolDrag::Describe(Fields& f) {
   f.value("isFront", isFront);
   f.value("Animbool", Animbool);
   f.value("scale", scale);
-  f.ref("_ParticlePlay", _ParticlePlay);
 }
 
 // ------------------------------------------------------------ shared steps

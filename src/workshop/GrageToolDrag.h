@@ -25,7 +25,24 @@ enum class ObjectParticle { No, Yes };
 enum class LevelWork { NoNeed, Grage, CarLoader, WaterBoad, Plane };
 enum class HandlingPipe { No, First, Second, Thired };
 
+// The carrying settings that both draggable kinds take from the scene.
+struct DragSettings {
+  GrabPoint GrabArea = GrabPoint::AnyWhere;
+  Movement MovetoStart = Movement::Smooth;
+  Clamping ClampType = Clamping::Clamp;
+  OnUpPosition Position = OnUpPosition::CurrentPosition;
+  PositionType Type = PositionType::Position;
+  float X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, Z = 0;
+  rr::Canvas* canvas = nullptr;
+  bool isFront = true;
+  bool Animbool = false;
+  int scale = 0;
+
+  void DescribeDrag(rr::Fields& f);
+};
+
 class GrageToolDrag : public rr::Behaviour,
+                      public DragSettings,
                       public rr::IPointerDownHandler,
                       public rr::IPointerUpHandler,
                       public rr::IBeginDragHandler,
@@ -38,17 +55,7 @@ class GrageToolDrag : public rr::Behaviour,
   bool EnableIndicator = false;
   rr::GameObject* IndicatorImg = nullptr;
   rr::GameObject* IndicatorImg2 = nullptr;
-  GrabPoint GrabArea = GrabPoint::AnyWhere;
-  Movement MovetoStart = Movement::Smooth;
-  Clamping ClampType = Clamping::Clamp;
-  OnUpPosition Position = OnUpPosition::CurrentPosition;
-  PositionType Type = PositionType::Position;
   LevelWork Level = LevelWork::NoNeed;
-  float X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, Z = 0;
-  rr::Canvas* canvas = nullptr;
-  bool isFront = true;
-  bool Animbool = false;
-  int scale = 0;
   rr::ParticleSystem* _ParticlePlay = nullptr;
 
   void Describe(rr::Fields& f) override;

@@ -14,20 +14,7 @@ void TruckToolsDragScript::Describe(Fields& f) {
   f.ref("IndicationObj", IndicationObj);
   f.ref("ShadowImage", ShadowImage);
   f.ref("ActualImage", ActualImage);
-  f.choice("GrabArea", GrabArea, {"AnyWhere", "Pivot"});
-  f.choice("MovetoStart", MovetoStart, {"Smooth", "Fast"});
-  f.choice("ClampType", ClampType, {"Clamp", "NonClamp"});
-  f.choice("Position", Position, {"CurrentPosition", "StartPosition"});
-  f.choice("Type", Type, {"Position", "LocalPosition"});
-  f.value("X1", X1);
-  f.value("X2", X2);
-  f.value("Y1", Y1);
-  f.value("Y2", Y2);
-  f.value("Z", Z);
-  f.ref("canvas", canvas);
-  f.value("isFront", isFront);
-  f.value("Animbool", Animbool);
-  f.value("scale", scale);
+  DescribeDrag(f);
 }
 
 void TruckToolsDragScript::Start() { GrageToolDrag::StartIdlePulses(gameObject(), Animbool, scale); }

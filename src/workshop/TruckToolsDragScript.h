@@ -11,6 +11,7 @@
 namespace game {
 
 class TruckToolsDragScript : public rr::Behaviour,
+                             public DragSettings,
                              public rr::IPointerDownHandler,
                              public rr::IPointerUpHandler,
                              public rr::IBeginDragHandler,
@@ -22,16 +23,6 @@ class TruckToolsDragScript : public rr::Behaviour,
   rr::GameObject* IndicationObj = nullptr;
   rr::Sprite ShadowImage;
   rr::Sprite ActualImage;
-  GrabPoint GrabArea = GrabPoint::AnyWhere;
-  Movement MovetoStart = Movement::Smooth;
-  Clamping ClampType = Clamping::Clamp;
-  OnUpPosition Position = OnUpPosition::CurrentPosition;
-  PositionType Type = PositionType::Position;
-  float X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, Z = 0;
-  rr::Canvas* canvas = nullptr;
-  bool isFront = true;
-  bool Animbool = false;
-  int scale = 0;
 
   void Describe(rr::Fields& f) override;
   void Start() override;
