@@ -8,7 +8,7 @@
 #include "shell/GameManager.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/SoundManager.h"
-#include "workshop/GrageToolDrag.h"
+#include "draggable/GrageToolDrag.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
-#include "workshop/HandIndication.h"
+#include "draggable/HandIndication.h"
 
 namespace game {
 

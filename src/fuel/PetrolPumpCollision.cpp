@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "fuel/PetrolPumpCode.h"
 #include "shell/SoundManager.h"
-#include "workshop/GrageToolDrag.h"
+#include "draggable/GrageToolDrag.h"
 #include "workshop/PlaceAreaIdScript.h"
 
 namespace game {

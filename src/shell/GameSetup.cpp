@@ -14,6 +14,7 @@ void RegisterGame() {
   if (done) return;
   done = true;
   RegisterShell();
+  RegisterDraggable();
   RegisterAds();
   RegisterWorkshop();
   RegisterFuel();

@@ -9,6 +9,7 @@ namespace game {
 void RegisterGame();
 // Each subsystem registers its own types and play scripts (<folder>/Register.cpp).
 void RegisterShell();
+void RegisterDraggable();
 void RegisterWorkshop();
 void RegisterFuel();
 void RegisterRescue();

@@ -11,8 +11,8 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
-#include "workshop/GrageToolEffects.h"
-#include "workshop/HandIndication.h"
+#include "draggable/GrageToolEffects.h"
+#include "draggable/HandIndication.h"
 
 namespace game {
 

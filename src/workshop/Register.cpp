@@ -1,7 +1,6 @@
 #include "engine/behaviour.h"
 #include "shell/GameSetup.h"
 #include "workshop/GrageScript.h"
-#include "workshop/GrageToolDrag.h"
 #include "workshop/PlaceAreaIdScript.h"
 #include "workshop/ToolsCollisionScript.h"
 #include "workshop/TruckToolsDragScript.h"
@@ -10,7 +9,6 @@
 namespace game {
 
 void RegisterWorkshop() {
-  rr::Registry::Add<GrageToolDrag>("GrageToolDrag");
   rr::Registry::Add<TruckToolsDragScript>("TruckToolsDragScript");
   rr::Registry::Add<GrageScript>("GrageScript");
   rr::Registry::Add<ToolsCollisionScript>("ToolsCollisionScript");

@@ -8,7 +8,7 @@
 #include "engine/world.h"
 #include "shell/SoundManager.h"
 #include "workshop/GrageScript.h"
-#include "workshop/GrageToolDrag.h"
+#include "draggable/GrageToolDrag.h"
 #include "workshop/PlaceAreaIdScript.h"
 #include "workshop/TruckToolsDragScript.h"
 

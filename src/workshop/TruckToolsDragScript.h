@@ -6,7 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
-#include "workshop/GrageToolDrag.h"
+#include "draggable/GrageToolDrag.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "shell/GameSetup.h"
 #include "shell/SoundManager.h"
 #include "support.h"
-#include "workshop/GrageToolDrag.h"
-#include "workshop/GrageToolEffects.h"
-#include "workshop/HandIndication.h"
+#include "draggable/GrageToolDrag.h"
+#include "draggable/GrageToolEffects.h"
+#include "draggable/HandIndication.h"
 #include "workshop/TruckToolsDragScript.h"
 
 using namespace rr;

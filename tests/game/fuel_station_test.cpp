@@ -12,7 +12,7 @@
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
 #include "support.h"
-#include "workshop/GrageToolDrag.h"
+#include "draggable/GrageToolDrag.h"
 
 using namespace rr;
 using game::PetrolPumpCode;

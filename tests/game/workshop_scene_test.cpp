@@ -12,7 +12,7 @@
 #include "shell/LoadingMenuScene.h"
 #include "support.h"
 #include "workshop/GrageScript.h"
-#include "workshop/GrageToolDrag.h"
+#include "draggable/GrageToolDrag.h"
 #include "workshop/TruckToolsDragScript.h"
 
 using namespace rr;

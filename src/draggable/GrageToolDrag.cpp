@@ -1,4 +1,4 @@
-#include "workshop/GrageToolDrag.h"
+#include "draggable/GrageToolDrag.h"
 
 #include <map>
 
@@ -7,8 +7,8 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "shell/SoundManager.h"
-#include "workshop/GrageToolEffects.h"
-#include "workshop/HandIndication.h"
+#include "draggable/GrageToolEffects.h"
+#include "draggable/HandIndication.h"
 
 namespace game {
 
