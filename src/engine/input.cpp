@@ -70,6 +70,19 @@ bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
   return true;
 }
 
+bool Input::Reachable(const GameObject* o) {
+  Vec2 px;
+  if (!o || !o->activeInHierarchy() || !ScreenPointOf(o, px)) return false;
+  static DrawList list;  // kept: asking again allocates nothing
+  list.Build();
+  const GameObject* hit = list.Raycast(Screen::ToWorld(px));
+  for (const GameObject* h = hit; h; h = h->parent())
+    if (h == o) return true;
+  for (const GameObject* p = o; p && hit; p = p->parent())
+    if (p == hit) return true;
+  return false;
+}
+
 void Input::Process(const DrawList& list) {
   while (!queue_.empty()) {
     PointerInput e = queue_.front();
@@ -92,6 +105,7 @@ void Input::Process(const DrawList& list) {
 void Input::Down(const DrawList& list, Vec2 px) {
   if (held_) return;  // a second finger is not a second drag
   held_ = true;
+  ++touches_;
   dragging_ = false;
   pos_ = pressPos_ = last_ = px;
   GameObject* hit = list.Raycast(Screen::ToWorld(px));

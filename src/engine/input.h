@@ -37,6 +37,11 @@ class Input {
   static bool ScreenPointOf(const GameObject* o, Vec2& px);
   static bool dragging() { return dragging_; }
   static GameObject* lastHit() { return lastHit_; }
+  // How many times a finger has come down since start (a touch anywhere).
+  static uint64_t touchCount() { return touches_; }
+  // Whether a finger put on the object's centre now would reach it (or one of
+  // its children, or the object it belongs to), not something lying on top.
+  static bool Reachable(const GameObject* o);
   static inline float dragThreshold = 8;  // canvas units
 
  private:
@@ -49,6 +54,7 @@ class Input {
   static inline GameObject *downTarget_ = nullptr, *clickTarget_ = nullptr, *dragTarget_ = nullptr, *lastHit_ = nullptr;
   static inline uint64_t downId_ = 0, clickId_ = 0, dragId_ = 0;
   static inline int64_t finger_ = 0;
+  static inline uint64_t touches_ = 0;
 };
 
 }  // namespace rr
