@@ -1,0 +1,194 @@
+// The clinic of every level. A sliding check-up panel offers the nebulizer,
+// the thermometer and the blood-pressure machine one after another; each
+// tool comes in, the child drags it onto the patient, it settles at its
+// rest place and does its work (smoke and a green lamp, a reading that
+// counts up to 99, three readings that count up to 91, 80 and 85). Then the
+// level's treatment popup comes in and the level's own treatment runs; at
+// its end the popup leaves, the next button slides in and takes the
+// ambulance back to the workshop for washing.
+//
+// The five clinic controllers share this frame. What differs between the
+// levels is data (ClinicLevel); each level's controller adds its fields and
+// its treatment on top (see docs/CLINIC.md).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draggable/HandIndication.h"
+#include "engine/behaviour.h"
+#include "engine/components.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+class AccidentCollisionScript;
+
+using Clip = rr::AudioClip SoundManager::*;
+
+// What one level's clinic does differently.
+struct ClinicLevel {
+  enum class EndParticle { InLevelComplete, WhenLastDelayStarts, AfterLastDelayWait };
+
+  int level = 1;
+  const char* popupField = "LegTreatmentPopUpObj";      // the treatment popup's field name
+  const char* smokeField = "NebulizerSmokeParticle";    // the nebulizer smoke's field name
+  bool woohWhenPanelMovesIn = false;   // else when the panel has arrived
+  bool woohWhenPanelMovesOut = false;  // else when the panel has left
+  bool delay2Particle = true;          // TaskParticle at the start of Delay2
+  bool delay2CheerAfterWait = false;   // the cheer after the 1 s wait, else at once
+  Clip delay2Cheer = &SoundManager::CoolSound;
+  rr::Vec2 nebulizerRest;
+  Clip nebulizerSound = &SoundManager::EvenComplete1;
+  rr::Vec2 thermometerRest;
+  Clip thermometerSound = &SoundManager::EvenComplete2;
+  rr::Vec2 bloodPressureRest;
+  Clip bloodPressureSound = &SoundManager::EvenComplete3;
+  bool stopLoopWhenMachineStartsToLeave = false;  // else when it has left
+  bool cheerWhenMachineHasLeft = true;             // CorrectThingHappenSound
+  bool interstitialBeforePopupMoves = false;       // else when the popup has arrived
+  EndParticle endParticle = EndParticle::InLevelComplete;
+  bool youDidIt = true;
+
+  // The table of the five levels (1..5); other numbers get level 1's.
+  static const ClinicLevel& Of(int level);
+};
+
+// How a contact rule settles the tool that met its target.
+struct Settle {
+  bool removeOwnImage = false;     // the tool's own picture goes (its children keep theirs)
+  bool removeOtherTrigger = true;  // the target's trigger area goes too
+  bool hideSelf = false;           // the tool disappears
+};
+
+class ClinicFrame : public rr::Behaviour, public HandIndicationController {
+ public:
+  explicit ClinicFrame(int level) : data(ClinicLevel::Of(level)) {}
+
+  // The clinic controller of the loaded scene of that level (null when none).
+  static ClinicFrame* Of(int level);
+  // The clinic controller of the loaded scene, whatever its level.
+  static ClinicFrame* Current();
+  // Interstitials the clinics have asked for since the process started.
+  static inline int interstitialsAsked = 0;
+
+  const ClinicLevel& data;
+
+  // ---- scene references and fields of every clinic
+  int CheckUpCount = 0;
+  float countSpeed = 3;
+  rr::GameObject* CheckUpObj = nullptr;
+  std::vector<rr::GameObject*> CheckUpBtn;
+  std::vector<rr::GameObject*> CheckUpTools;
+  std::vector<rr::GameObject*> CheckUpTicks;
+  std::vector<rr::GameObject*> CheckUpColliderObj;
+  std::vector<rr::GameObject*> HandIndications;
+  rr::GameObject* NebulizerOnBtn = nullptr;
+  rr::Image* GreenLight = nullptr;
+  rr::Image* RedLight = nullptr;
+  rr::Sprite Green1;
+  rr::Sprite Gray1;
+  rr::ParticleSystem* NebulizerSmokeParticle = nullptr;  // named by the level's smokeField
+  rr::Text* ThermometerText = nullptr;
+  rr::GameObject* BloodPressureOnBtn = nullptr;
+  rr::Text* BloodPressureText1 = nullptr;
+  rr::Text* BloodPressureText2 = nullptr;
+  rr::Text* BloodPressureText3 = nullptr;
+  rr::GameObject* TreatmentPopUp = nullptr;  // named by the level's popupField
+  rr::GameObject* NextBtn = nullptr;
+  rr::GameObject* Settingpanel = nullptr;
+  rr::ParticleSystem* particleSystem = nullptr;
+  rr::GameObject* particleSystemTransform = nullptr;
+  rr::ParticleSystem* TaskParticle = nullptr;
+  rr::ParticleSystem* LevelParticle = nullptr;
+
+  // A level's controller describes these first, then its own fields.
+  void Describe(rr::Fields& f) override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // ---- the check-up station
+  void CheckUp_Method();
+  void CheckUpTools_Method(rr::GameObject* Obj);
+  void Tools_ComingMethod();
+  rr::Routine Delay1();
+  void NebulizerOn_Method();
+  rr::Routine Delay2();
+  void Thermometer_Value();
+  rr::Routine CountTo100();
+  void Thermometer_DoneMethod();
+  rr::Routine Delay3();
+  void BloodPressure_Value1();
+  rr::Routine BloodPressureMachine_Method();
+  rr::Routine BloodPressureCountTo1();
+  rr::Routine BloodPressureCountTo2();
+  rr::Routine BloodPressureCountTo3();
+  // ---- the level end and the buttons
+  void Hand_IndicationMethod() override;
+  void LevelComplete_Method();
+  rr::Routine LastDelay();
+  void SettingPopUpOn();
+  void LevelFunction();
+  rr::Routine wait1();
+
+  // ---- the check-up contact rules (added for every level by RegisterClinicFrame)
+  static bool CheckUpRules(AccidentCollisionScript& self, rr::BoxTrigger* other);
+
+  // ---- shared by the levels' treatments
+  // The settle steps of a contact rule: the tool can no longer be carried,
+  // the contact particle plays where it met the target, the first hand
+  // indication leaves the list and the rule's sound plays.
+  void SettleTool(AccidentCollisionScript& self, rr::BoxTrigger* other, Settle how, Clip sound);
+  // Move a tool to where tools come in, (535, -351) over 1 s, then run arrived.
+  void ComeIn(rr::GameObject* tool, std::function<void()> arrived);
+  void ShowFirstHand();
+  void HideFirstHand();   // hides it and removes it from the list
+  void RemoveFirstHand(); // removes it from the list, leaves it as it is
+  void AskForInterstitial();
+  static void Play(rr::ParticleSystem* p);
+  static void Show(rr::GameObject* o, bool on);
+  static void ButtonOn(rr::GameObject* o, bool on);
+  static void DragOn(rr::GameObject* o, bool on);
+  // Switch the object's animator on (it plays its default clip) at a speed.
+  static void AnimatorOn(rr::GameObject* o, float speed);
+  static void AnimatorSpeed(rr::GameObject* o, float speed);
+  // Show a bandage place with its picture opaque and untinted.
+  static void ShowOpaque(rr::GameObject* o);
+
+  static constexpr rr::Vec2 kComeIn{535, -351};
+  static constexpr rr::Vec2 kGone{2535, -351};
+
+ protected:
+  // The level's typed Instance (set on start, cleared when it goes).
+  virtual void SetInstance(bool on) = 0;
+  // The level's first treatment step, once its popup has arrived.
+  virtual void HandOver() = 0;
+
+ private:
+  rr::Routine Count(rr::Text* text, int bound, float step);
+  rr::Routine EndOfCheckUp();
+  void MoveLinear(rr::GameObject* o, rr::Vec2 to, float seconds, std::function<void()> arrived);
+  void SettleNebulizer(AccidentCollisionScript& self, rr::BoxTrigger* other);
+  void SettleThermometer(AccidentCollisionScript& self, rr::BoxTrigger* other);
+  void SettleBloodPressure(AccidentCollisionScript& self, rr::BoxTrigger* other);
+};
+
+// A level's controller: the frame with the level's own class-wide Instance.
+//   class AccidentLevel2ClinicScript : public ClinicController<AccidentLevel2ClinicScript, 2> { ... };
+template <class Self, int Level>
+class ClinicController : public ClinicFrame {
+ public:
+  static inline Self* Instance = nullptr;
+  ClinicController() : ClinicFrame(Level) {}
+
+ protected:
+  void SetInstance(bool on) override {
+    if (on) Instance = static_cast<Self*>(this);
+    else if (Instance == this) Instance = nullptr;
+  }
+};
+
+// The frame's check-up rules for the five levels' contact-rule components.
+void RegisterClinicFrame();
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "clinic/ClinicPlay.h"
+
+#include "clinic/ClinicFrame.h"
+#include "draggable/GrageToolDrag.h"
+#include "engine/components.h"
+
+namespace game {
+
+using namespace rr;
+
+bool Showing(Player& p, const std::string& path) {
+  GameObject* o = p.Find(path);
+  return o && o->activeInHierarchy();
+}
+
+bool ButtonReady(Player& p, const std::string& path) {
+  GameObject* o = p.Find(path);
+  auto* b = o ? o->Get<Button>() : nullptr;
+  return b && b->isActiveAndEnabled();
+}
+
+bool DragReady(Player& p, const std::string& path) {
+  GameObject* o = p.Find(path);
+  auto* d = o ? o->Get<GrageToolDrag>() : nullptr;
+  return d && d->isActiveAndEnabled();
+}
+
+Routine CarryWhenReady(Player& p, std::string tool, std::string target, bool& done) {
+  co_await WaitUntil([&p, tool] { return DragReady(p, tool); });
+  co_await Wait(0.8f);
+  co_await p.DragTo(tool, target, 1.0f);
+  co_await Wait(0.2f);
+  done = true;
+}
+
+Routine PlayCheckUp(Player& p, bool& done) {
+  struct Item {
+    const char* button;
+    const char* tool;
+    const char* target;
+    const char* on;  // the machine's switch, if it has one
+  };
+  static const Item items[] = {
+      {"Canvas/CheckUp/NebulizerBtn", "Canvas/Tools/NebulizerMachineParent", "Canvas/Patient/ColliderNebulizer1",
+       "Canvas/Tools/NebulizerMachineParent/NebulizerOnBtn"},
+      {"Canvas/CheckUp/ThermometerBtn", "Canvas/Tools/Thermometer", "Canvas/Patient/ColliderThermometer", nullptr},
+      {"Canvas/CheckUp/BPBtn", "Canvas/Tools/BPMachineParent", "Canvas/Patient/ColliderBP1",
+       "Canvas/Tools/BPMachineParent/BloodPressureOnBtn"},
+  };
+  for (const Item& it : items) {
+    std::string button = it.button;
+    co_await WaitUntil([&p, button] { return ButtonReady(p, button); });
+    co_await Wait(0.6f);
+    co_await p.Tap(button);
+    bool carried = false;
+    p.StartRoutine(CarryWhenReady(p, it.tool, it.target, carried));
+    co_await WaitUntil([&carried] { return carried; });
+    if (!it.on) continue;
+    std::string on = it.on;
+    co_await WaitUntil([&p, on] { return ButtonReady(p, on); });
+    co_await Wait(0.6f);
+    co_await p.Tap(on);
+  }
+  co_await WaitUntil([] {
+    ClinicFrame* c = ClinicFrame::Current();
+    return c && c->TreatmentPopUp && c->TreatmentPopUp->anchoredPosition().y <= 75.5f;
+  });
+  done = true;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// The built-in player's part that every clinic shares: the check-up station
+// played as a child would, on the object paths every clinic scene uses
+// (docs/CLINIC.md). A level's play script starts it, waits for it, then
+// plays the level's treatment:
+//   bool checked = false;
+//   p.StartRoutine(PlayCheckUp(p, checked));
+//   co_await rr::WaitUntil([&checked] { return checked; });
+#pragma once
+#include <string>
+
+#include "engine/player.h"
+
+namespace game {
+
+// Taps the three check-up buttons in turn, carries each tool onto the
+// patient, switches the machines on; done turns true once the treatment
+// popup has come in and the treatment has begun.
+rr::Routine PlayCheckUp(rr::Player& p, bool& done);
+
+// Small waits for play scripts.
+bool ButtonReady(rr::Player& p, const std::string& path);   // shown, button switched on
+bool DragReady(rr::Player& p, const std::string& path);     // shown, draggable switched on
+bool Showing(rr::Player& p, const std::string& path);
+
+// Wait until the tool can be carried, then carry it onto the target.
+rr::Routine CarryWhenReady(rr::Player& p, std::string tool, std::string target, bool& done);
+
+// Level 1's play script.
+void RegisterClinic1Play();
+
+}  // namespace game

@@ -1,0 +1,71 @@
+// The built-in player in the level-1 clinic: the check-up, then the leg
+// treatment tool by tool, a tap for each stitch, the plasters, next.
+#include <string>
+
+#include "clinic/ClinicPlay.h"
+#include "clinic/Level1Treatment.h"
+#include "engine/components.h"
+
+namespace game {
+
+using namespace rr;
+
+namespace {
+
+const char* kPopup = "Canvas/LegTreatmentPopUpObj";
+
+std::string InPopup(const char* name) { return std::string(kPopup) + "/" + name; }
+std::string Tool(const char* name) { return std::string("Canvas/Treatment/") + name; }
+
+// The stitching animation waits for a tap.
+bool StitchHolds() {
+  auto* c = AccidentLevel1ClinicScript::Instance;
+  auto* a = c && c->WoundAnimObj ? c->WoundAnimObj->Get<Animator>() : nullptr;
+  return a && a->isActiveAndEnabled() && a->speed == 0;
+}
+
+Routine PlayClinic1(Player& p) {
+  bool checked = false;
+  p.StartRoutine(PlayCheckUp(p, checked));
+  co_await WaitUntil([&checked] { return checked; });
+
+  const std::pair<const char*, const char*> steps[] = {
+      {"TweezerDragObj", "ColliderTweezer1"},      {"ScissorDragObj", "ColliderScissor1"},
+      {"PiodineBottoleDragObj", "ColliderPaoidine1"}, {"Cotton_BirdDragObj", "ColliderPaoidine1"},
+      {"NeedleDragObj", "ColliderStitch1"},
+  };
+  for (auto [tool, target] : steps) {
+    bool carried = false;
+    p.StartRoutine(CarryWhenReady(p, Tool(tool), InPopup(target), carried));
+    co_await WaitUntil([&carried] { return carried; });
+  }
+  // One tap for each stitch, each when the needle waits.
+  std::string tap = InPopup("NeedleTapObj");
+  co_await WaitUntil([&p, tap] { return Showing(p, tap); });
+  while (Showing(p, tap)) {
+    co_await WaitUntil([&p, tap] { return StitchHolds() || !Showing(p, tap); });
+    if (!Showing(p, tap)) break;
+    co_await Wait(0.7f);
+    co_await p.Tap(tap);
+    co_await Wait(0.3f);
+  }
+  for (int i = 1; i <= 3; ++i) {
+    std::string bandage = Tool(("Bandage" + std::to_string(i)).c_str());
+    bool carried = false;
+    p.StartRoutine(CarryWhenReady(p, bandage, InPopup(("BandagePlace" + std::to_string(i)).c_str()), carried));
+    co_await WaitUntil([&carried] { return carried; });
+  }
+  std::string next = "Canvas/NextBtn";
+  co_await WaitUntil([&p, next] {
+    GameObject* o = p.Find(next);
+    return o && o->anchoredPosition().x <= -199.5f;
+  });
+  co_await Wait(0.8f);
+  co_await p.Tap(next);
+}
+
+}  // namespace
+
+void RegisterClinic1Play() { Player::Register("8.Level1ClinicsScene", PlayClinic1); }
+
+}  // namespace game
