@@ -233,6 +233,41 @@ void ClinicFrame::ComeIn(GameObject* tool, std::function<void()> arrived) {
   MoveLinear(tool, kComeIn, 1, std::move(arrived));
 }
 
+void ClinicFrame::ToolComesIn(GameObject* tool, GameObject* target, bool woohOnArrival,
+                              std::function<void()> alsoOnArrival) {
+  if (!tool) return;
+  ComeIn(tool, [this, tool, target, woohOnArrival, also = std::move(alsoOnArrival)] {
+    if (woohOnArrival) PlayEffect(&SoundManager::WoohSound);
+    ShowFirstHand();
+    if (target) Show(target, true);
+    DragOn(tool, true);
+    if (also) also();
+  });
+}
+
+void ClinicFrame::BandageComesIn(std::vector<GameObject*>& bandages, GameObject* holder) {
+  GameObject* bandage = Front(bandages);
+  if (!bandage) return;
+  ComeIn(bandage, [this, &bandages, bandage, holder] {
+    ShowFirstHand();
+    Show(holder, true);
+    DragOn(bandage, true);
+    if (Front(bandages) == bandage) PopFront(bandages);
+  });
+}
+
+void ClinicFrame::TapStepOn(GameObject* tapArea, GameObject* tapHint) {
+  Show(tapArea, true);
+  StartRoutine(PopTapHint(tapHint));
+}
+
+Routine ClinicFrame::PopTapHint(GameObject* tapHint) {
+  if (!tapHint) co_return;
+  ScaleTo(tapHint, {1, 1, 1}, 0.5f).SetEase(EaseType::Linear);
+  co_await Wait(2);
+  ScaleTo(tapHint, {0, 0, 0}, 0.5f).SetEase(EaseType::Linear);
+}
+
 // ------------------------------------------------------------ offering an item
 
 void ClinicFrame::CheckUp_Method() {

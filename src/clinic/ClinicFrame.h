@@ -17,7 +17,9 @@
 
 #include "draggable/HandIndication.h"
 #include "engine/behaviour.h"
+#include "engine/app.h"
 #include "engine/components.h"
+#include "rescue/AccidentCollision.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -145,6 +147,17 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   void HideFirstHand();   // hides it and removes it from the list
   void RemoveFirstHand(); // removes it from the list, leaves it as it is
   void AskForInterstitial();
+  // A treatment tool comes in; on arrival (with a whoosh if asked) the hand
+  // points at it, its target shows (if it has one) and it can be carried.
+  void ToolComesIn(rr::GameObject* tool, rr::GameObject* target, bool woohOnArrival,
+                   std::function<void()> alsoOnArrival = nullptr);
+  // The first bandage of the list comes in; on arrival the hand points at
+  // it, the bandages' holder shows, it can be carried and leaves the list.
+  void BandageComesIn(std::vector<rr::GameObject*>& bandages, rr::GameObject* holder);
+  // The start of a tap step: the tap area shows and the tap hint pops up.
+  void TapStepOn(rr::GameObject* tapArea, rr::GameObject* tapHint);
+  // The tap hint pops in, stays 2 s and pops out again.
+  rr::Routine PopTapHint(rr::GameObject* tapHint);
   static void Play(rr::ParticleSystem* p);
   static void Show(rr::GameObject* o, bool on);
   static void ButtonOn(rr::GameObject* o, bool on);
@@ -187,6 +200,39 @@ class ClinicController : public ClinicFrame {
     else if (Instance == this) Instance = nullptr;
   }
 };
+
+// One treatment contact rule of a level's table: the tool's own name (or
+// tag), its target's name (or tag), how the tool settles, the log line, the
+// sound and the step that follows.
+template <class C>
+struct TreatmentRule {
+  const char* self;
+  const char* other;
+  bool byTag;
+  Settle settle;
+  const char* log;
+  Clip sound;
+  void (*then)(C& clinic, rr::GameObject* target);
+};
+
+// Run a level's table of treatment rules against one contact: the first rule
+// whose own name (or tag) matches decides, and runs when the target matches
+// too. Answers whether a rule's own name matched.
+template <class C, size_t N>
+bool RunTreatmentRules(const TreatmentRule<C> (&rules)[N], AccidentCollisionScript& self, rr::BoxTrigger* other) {
+  for (const TreatmentRule<C>& r : rules) {
+    if (r.byTag ? !self.SelfTagged(r.self) : !self.SelfNamed(r.self)) continue;
+    bool match = r.byTag ? AccidentCollisionScript::Tagged(other, r.other) : AccidentCollisionScript::Named(other, r.other);
+    C* clinic = C::Instance;
+    if (!match || !clinic) return true;
+    rr::GameObject* target = other->gameObject();
+    rr::App::Log(r.log);
+    clinic->SettleTool(self, other, r.settle, r.sound);
+    r.then(*clinic, target);
+    return true;
+  }
+  return false;
+}
 
 // The frame's check-up rules for the five levels' contact-rule components.
 void RegisterClinicFrame();

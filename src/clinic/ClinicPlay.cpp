@@ -33,6 +33,32 @@ Routine CarryWhenReady(Player& p, std::string tool, std::string target, bool& do
   done = true;
 }
 
+Routine TapEachHold(Player& p, std::string tapArea, std::function<Animator*()> anim, bool& done) {
+  auto holds = [anim] {
+    Animator* a = anim();
+    return a && a->isActiveAndEnabled() && a->speed == 0;
+  };
+  co_await WaitUntil([&p, tapArea] { return Showing(p, tapArea); });
+  while (Showing(p, tapArea)) {
+    co_await WaitUntil([&p, tapArea, holds] { return holds() || !Showing(p, tapArea); });
+    if (!Showing(p, tapArea)) break;
+    co_await Wait(0.7f);
+    co_await p.Tap(tapArea);
+    co_await Wait(0.3f);
+  }
+  done = true;
+}
+
+Routine TapNextWhenIn(Player& p) {
+  std::string next = "Canvas/NextBtn";
+  co_await WaitUntil([&p, next] {
+    GameObject* o = p.Find(next);
+    return o && o->anchoredPosition().x <= -199.5f;
+  });
+  co_await Wait(0.8f);
+  co_await p.Tap(next);
+}
+
 Routine PlayCheckUp(Player& p, bool& done) {
   struct Item {
     const char* button;

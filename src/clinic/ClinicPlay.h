@@ -6,9 +6,14 @@
 //   p.StartRoutine(PlayCheckUp(p, checked));
 //   co_await rr::WaitUntil([&checked] { return checked; });
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/player.h"
+
+namespace rr {
+class Animator;
+}
 
 namespace game {
 
@@ -24,6 +29,12 @@ bool Showing(rr::Player& p, const std::string& path);
 
 // Wait until the tool can be carried, then carry it onto the target.
 rr::Routine CarryWhenReady(rr::Player& p, std::string tool, std::string target, bool& done);
+
+// A tap step: while the tap area shows, tap it each time the animation
+// waits (its speed is 0); done turns true when the tap area has gone.
+rr::Routine TapEachHold(rr::Player& p, std::string tapArea, std::function<rr::Animator*()> anim, bool& done);
+// Wait until the next button has slid in, then tap it.
+rr::Routine TapNextWhenIn(rr::Player& p);
 
 // Level 1's play script.
 void RegisterClinic1Play();
