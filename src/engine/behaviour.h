@@ -133,6 +133,9 @@ struct IPointerClickHandler { virtual void OnPointerClick(const PointerEvent&) =
 struct IBeginDragHandler { virtual void OnBeginDrag(const PointerEvent&) = 0; };
 struct IDragHandler { virtual void OnDrag(const PointerEvent&) = 0; };
 struct IEndDragHandler { virtual void OnEndDrag(const PointerEvent&) = 0; };
+// Key presses (engine/input.h), heard by every active behaviour that has this.
+enum class Key;
+struct IKeyHandler { virtual void OnKey(Key) = 0; };
 
 // The table of behaviour types that scene files may name.
 class Registry {

@@ -55,6 +55,7 @@ Vec2 Input::worldPosition() { return Screen::ToWorld(pos_); }
 
 void Input::Reset() {
   queue_.clear();
+  keys_.clear();
   held_ = dragging_ = false;
   downTarget_ = clickTarget_ = dragTarget_ = lastHit_ = nullptr;
   downId_ = clickId_ = dragId_ = 0;
@@ -98,6 +99,15 @@ void Input::Process(const DrawList& list) {
       case PointerInput::Type::Up: Up(list, e.screen); break;
     }
     // A handler may have removed objects: let that take effect first.
+    World::Get().FlushDestroyed();
+  }
+  while (!keys_.empty()) {
+    Key k = keys_.front();
+    keys_.pop_front();
+    // Everyone listening as the key came, in the order they woke; a handler
+    // that a press hides or removes hears no more.
+    for (IKeyHandler* h : World::Get().FindObjectsOfType<IKeyHandler>())
+      if (auto* c = dynamic_cast<Component*>(h); c && !c->pendingDestroy() && c->isActiveAndEnabled()) h->OnKey(k);
     World::Get().FlushDestroyed();
   }
 }

@@ -13,6 +13,9 @@ namespace rr {
 class GameObject;
 class DrawList;
 
+// Keys the game hears: the phone's back key (Escape on the desktop).
+enum class Key { Back };
+
 struct PointerInput {
   enum class Type { Down, Move, Up };
   Type type;
@@ -24,7 +27,9 @@ class Input {
  public:
   // Queue a pointer event; it is handled at the start of the next frame.
   static void Push(PointerInput e) { queue_.push_back(e); }
-  static bool pending() { return !queue_.empty(); }
+  static bool pending() { return !queue_.empty() || !keys_.empty(); }
+  // Queue a key press; every active key handler hears it in the next frame.
+  static void PushKey(Key k) { keys_.push_back(k); }
   static void PushCanvas(PointerInput::Type t, Vec2 world);
   // The primary pointer.
   static bool held() { return held_; }
@@ -49,6 +54,7 @@ class Input {
   static void Move(Vec2 px);
   static void Up(const DrawList& list, Vec2 px);
   static inline std::deque<PointerInput> queue_;
+  static inline std::deque<Key> keys_;
   static inline bool held_ = false, dragging_ = false;
   static inline Vec2 pos_, pressPos_, last_;
   static inline GameObject *downTarget_ = nullptr, *clickTarget_ = nullptr, *dragTarget_ = nullptr, *lastHit_ = nullptr;

@@ -197,6 +197,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     std::fprintf(stderr, "rescue-ride: %s\n", msg.c_str());
     App::Log("error: " + msg);
   };
+  w.onLoadFailed = hooks.loadFailed;
 
   // Window or surface.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -204,6 +205,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Rescue Ride");
   SDL_Window* window = nullptr;
   std::unique_ptr<SdlRenderer> renderer;
+
   std::unique_ptr<MixerBackend> mixer;
   IMG_Init(IMG_INIT_PNG);
   if (!opt.headless) {
@@ -229,7 +231,9 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
       return 2;
     }
+    SetWindowIcon(window, hooks.windowIcon);
     renderer = std::make_unique<SdlRenderer>(window, 0, 0);
+
     int pw = 0, ph = 0;
     renderer->OutputSize(pw, ph);
     Screen::Resize(pw, ph);
@@ -299,6 +303,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
               toBackground(false);
             }
             break;
+          case SDL_KEYDOWN: HandleWindowKey(e, window); break;
           case SDL_APP_WILLENTERBACKGROUND: toBackground(true); break;
           case SDL_APP_DIDENTERFOREGROUND: toBackground(false); break;
           case SDL_MOUSEBUTTONDOWN:
@@ -340,6 +345,16 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
         continue;
       }
       auto now = std::chrono::steady_clock::now();
+      // At most 60 frames a second: where the display gives no vsync (or
+      // lies about it) nothing else holds the loop back, and an idle menu
+      // would draw as fast as the CPU can. With vsync at 60 Hz the present
+      // has waited already and this sleeps for nothing.
+      constexpr double kFrame = 1.0 / 60.0;
+      double spent = std::chrono::duration<double>(now - last).count();
+      if (spent < kFrame - 0.001) {
+        SDL_Delay(Uint32((kFrame - spent) * 1000.0));
+        now = std::chrono::steady_clock::now();
+      }
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       dt = std::clamp(dt, 0.f, 0.1f);

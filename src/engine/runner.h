@@ -33,6 +33,11 @@ struct GameHooks {
   std::function<void(const Options&)> beforeStart;
   // Build the objects that survive scene loads when starting inside a scene.
   std::function<void()> createSurvivors;
+  // A scene asked for during play could not be loaded (it was reported):
+  // where to go instead.
+  std::function<void(const std::string&)> loadFailed;
+  // The sprite shown as the window's icon.
+  std::string windowIcon;
 };
 
 // Run the game; returns the process exit status.

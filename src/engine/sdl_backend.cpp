@@ -13,9 +13,42 @@
 
 #include "engine/app.h"
 #include "engine/assets.h"
+#include "engine/input.h"
 #include "engine/screen.h"
 
 namespace rr {
+
+bool HandleWindowKey(const SDL_Event& e, SDL_Window* window) {
+  if (e.type != SDL_KEYDOWN) return false;
+  const SDL_Keysym& k = e.key.keysym;
+  bool altEnter = (k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && (k.mod & KMOD_ALT);
+  if (k.scancode == SDL_SCANCODE_F11 || altEnter) {
+    if (e.key.repeat) return true;
+    if (window) {
+      bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    return true;
+  }
+  if (k.scancode == SDL_SCANCODE_AC_BACK || k.scancode == SDL_SCANCODE_ESCAPE) {
+    // Held down, the key repeats: that is still one press.
+    if (!e.key.repeat) Input::PushKey(Key::Back);
+    return true;
+  }
+  return false;
+}
+
+bool SetWindowIcon(SDL_Window* window, const std::string& spriteId) {
+  if (!window || spriteId.empty()) return false;
+  SDL_Surface* icon = IMG_Load(Assets::SpritePath(spriteId).c_str());
+  if (!icon) {
+    std::fprintf(stderr, "rescue-ride: no window icon: %s\n", IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
 
 std::string FontPath(bool bold) {
   const char* candidates[] = {

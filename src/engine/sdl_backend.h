@@ -12,6 +12,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
+union SDL_Event;
 struct _TTF_Font;
 struct Mix_Chunk;
 
@@ -71,6 +72,14 @@ class MixerBackend : public AudioBackend {
   std::map<int, Voice> voices_;
   int next_ = 1;
 };
+
+// A key from the window, as the main loop hears it: the phone's back key and
+// Escape reach the game as Key::Back; F11 and Alt+Enter switch the window
+// between full screen and a window (window may be null: nothing to switch).
+// Returns true when the key meant something.
+bool HandleWindowKey(const SDL_Event& e, SDL_Window* window);
+// Give the window the picture of a sprite ("ui/app_icon") as its icon.
+bool SetWindowIcon(SDL_Window* window, const std::string& spriteId);
 
 // Locate the round font used for texts.
 std::string FontPath(bool bold);

@@ -368,15 +368,7 @@ void World::Frame(float realDt) {
   Time::time += Time::deltaTime;
   ++Time::frameCount;
 
-  // Start every behaviour that has not started yet.
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->started_ && b->isActiveAndEnabled()) {
-      b->started_ = true;
-      b->Start();
-    }
-  }
-  FlushDestroyed();
+  StartPending();
 
   // Physics in fixed steps of game time.
   fixedAcc_ += Time::deltaTime;
@@ -412,10 +404,26 @@ void World::Frame(float realDt) {
     std::string name = pendingLoad_;
     try {
       DoLoad(name);
+      // The new scene starts before it is first drawn: a popup that hides
+      // itself as it starts never shows for a frame.
+      StartPending();
     } catch (const SceneError& e) {
       if (onLoadError) onLoadError(e.what());
+      if (onLoadFailed) onLoadFailed(name);
     }
   }
+}
+
+void World::StartPending() {
+  // Start every behaviour that has not started yet.
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b->started_ && b->isActiveAndEnabled()) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+  FlushDestroyed();
 }
 
 }  // namespace rr

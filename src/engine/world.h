@@ -45,6 +45,9 @@ class World {
   std::vector<std::function<void(const std::string&)>> onSceneStarted;
   // Called when a load fails: the message names what and where.
   std::function<void(const std::string&)> onLoadError;
+  // Called after onLoadError when a load asked for during play (LoadScene)
+  // failed, with the scene's name: the game decides where to go instead.
+  std::function<void(const std::string&)> onLoadFailed;
 
   // Objects.
   void DontDestroyOnLoad(GameObject* o);
@@ -62,6 +65,15 @@ class World {
         if (auto* t = dynamic_cast<T*>(b)) return t;
     return nullptr;
   }
+  // Every live behaviour of that kind, in the order they woke.
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Behaviour* b : behaviours_)
+      if (!b->pendingDestroy())
+        if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    return out;
+  }
   Behaviour* FindBehaviour(const std::string& typeName) const;
   const std::vector<GameObject*>& persistentRoots() const { return persistentPtrs_; }
   // Every root: the active scene's, then the survivors'.
@@ -75,6 +87,8 @@ class World {
   void Frame(float realDt);
   // Run deferred removals now (end of a step).
   void FlushDestroyed();
+  // Run Start on every active behaviour that has not started yet.
+  void StartPending();
 
   // Called by objects as they change.
   void Register(Behaviour* b);

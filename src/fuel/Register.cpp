@@ -2,6 +2,7 @@
 #include "engine/components.h"
 #include "engine/player.h"
 #include "fuel/FuelGaugeNeedle.h"
+#include "fuel/FuelHose.h"
 #include "fuel/PetrolPumpCode.h"
 #include "fuel/PetrolPumpCollision.h"
 #include "shell/GameSetup.h"
@@ -59,6 +60,7 @@ void RegisterFuel() {
   rr::Registry::Add<PetrolPumpCode>("PetrolPumpCode");
   rr::Registry::Add<PetrolPumpCollision>("PetrolPumpCollision");
   rr::Registry::Add<FuelGaugeNeedle>("FuelGaugeNeedle");
+  rr::Registry::Add<FuelHose>("FuelHose");
   rr::Player::Register("6.PetrolPumpScene", PlayPetrolPump);
 }
 

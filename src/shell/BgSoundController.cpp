@@ -1,6 +1,7 @@
 #include "shell/BgSoundController.h"
 
 #include "engine/components.h"
+#include "engine/store.h"
 #include "engine/world.h"
 
 namespace game {
@@ -19,8 +20,12 @@ void BgSoundController::Awake() {
   instance = this;
   World::Get().DontDestroyOnLoad(gameObject());
   // The holder that stays starts its music (the prefab's source waits for it,
-  // so a holder that removes itself never makes a sound).
-  if (music && !music->isPlaying()) music->Play();
+  // so a holder that removes itself never makes a sound), muted from its
+  // first note when the player switched the music off: the splash has no
+  // settings popup to do it.
+  if (!music) return;
+  music->setMute(Settings::GetInt("Music") == 1);
+  if (!music->isPlaying()) music->Play();
 }
 
 void BgSoundController::OnDestroy() {

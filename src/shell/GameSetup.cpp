@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/app.h"
 #include "engine/assets.h"
 #include "engine/loader.h"
 #include "engine/world.h"
@@ -33,6 +34,16 @@ void CreateSurvivors() {
   }
 }
 
+void ReturnFromMissingScene(const std::string& failed) {
+  // Level selection is the way back into play; when that is what failed,
+  // the main menu; when even that is broken there is nowhere left to go and
+  // the running scene stays (its buttons still work).
+  std::string to = failed == "4.LevelSelection" ? "2.MainMenuScene" : failed == "2.MainMenuScene" ? "" : "4.LevelSelection";
+  if (to.empty() || rr::World::Get().activeSceneName() == to) return;
+  rr::App::Log("scene \"" + failed + "\" could not be loaded: back to \"" + to + "\"");
+  rr::World::Get().LoadScene(to);
+}
+
 rr::GameHooks Hooks() {
   rr::GameHooks h;
   h.registerTypes = RegisterGame;
@@ -45,6 +56,8 @@ rr::GameHooks Hooks() {
     }
   };
   h.createSurvivors = CreateSurvivors;
+  h.loadFailed = ReturnFromMissingScene;
+  h.windowIcon = "ui/app_icon";
   return h;
 }
 

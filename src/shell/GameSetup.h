@@ -1,6 +1,8 @@
 // What the game adds to the engine at start-up: its behaviour types, its
 // play scripts and the game state asked for on the command line.
 #pragma once
+#include <string>
+
 #include "engine/runner.h"
 
 namespace game {
@@ -16,5 +18,9 @@ void RegisterRescue();
 void RegisterClinic();
 void RegisterAds();
 rr::GameHooks Hooks();
+// A scene asked for during play could not be loaded (already reported):
+// go back to level selection, or to the main menu when level selection is
+// what failed, instead of waiting on a full loading bar for ever.
+void ReturnFromMissingScene(const std::string& failed);
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "engine/behaviour.h"
+#include "shell/BackKey.h"
 #include "shell/BgSoundController.h"
 #include "shell/GameSetup.h"
 #include "shell/LevelSelectionMenu.h"
@@ -20,6 +21,7 @@ void RegisterShell() {
   rr::Registry::Add<SaplashCode>("SaplashCode");
   rr::Registry::Add<MainMenu>("MainMenu");
   rr::Registry::Add<LevelSelectionMenu>("LevelSelectionMenu");
+  rr::Registry::Add<BackKey>("BackKey");
   RegisterSmallBehaviours();
   RegisterShellPlayScripts();
 }

@@ -1,6 +1,7 @@
 #include "shell/SoundManager.h"
 
 #include "engine/app.h"
+#include "engine/store.h"
 
 namespace game {
 
@@ -95,7 +96,13 @@ void SoundManager::Describe(Fields& f) {
   f.op("PlayCherUp", [this] { PlayCherUp(); });
 }
 
-void SoundManager::Awake() { instance = this; }
+void SoundManager::Awake() {
+  instance = this;
+  // The stored "Volume" holds from the scene's first sound on, also before
+  // the settings popup's start step (which sets the same again) and in a
+  // scene without the popup.
+  if (Settings::GetInt("Volume") == 1) SetAllVolumes(0.f);
+}
 
 void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -33,18 +33,16 @@ void SoundSetting::SetEffectsVolume(float v) {
 
 // Runs once as the scene starts, while the popup is still showing: the
 // stored settings reach this scene's channels and the music, then it hides.
+// Silently: setting the buttons' state is not a press, and a click at every
+// scene start would be a sound nobody made.
 void SoundSetting::Start() {
   if (GameObject* bg = World::Get().FindWithTag("BGAudioSource")) BGAudioSource = bg->Get<AudioSource>();
 
-  // The channels get their volume before the start clicks, so a player who
-  // switched the effects off does not hear them on every scene.
   bool effectsOff = Settings::GetInt("Volume") == 1;
   SetEffectsVolume(effectsOff ? 0.f : 1.f);
-  PlayEffect(&SoundManager::buttonClick);
   if (SoundButton) SoundButton->sprite = effectsOff ? VolumeOffImg : VolumeOnImg;
 
   bool musicOff = Settings::GetInt("Music") == 1;
-  PlayEffect(&SoundManager::buttonClick);
   if (MusicButton) MusicButton->sprite = musicOff ? MusicOffImg : MusicOnImg;
   if (BGAudioSource) BGAudioSource->setMute(musicOff);
 

@@ -5,6 +5,7 @@ namespace game {
 void PlaceAreaIdScript::Describe(rr::Fields& f) {
   f.choice("placeAreaWork", placeAreaWork, ToolsWorkNames());
   f.choice("_petrolWork", _petrolWork, {"First", "Second", "Thired", "Forth"});
+  f.ref("Outline", Outline);
 }
 
 void PlaceAreaIdScript::Start() { instance = this; }

@@ -15,6 +15,10 @@ class PlaceAreaIdScript : public rr::Behaviour {
 
   ToolsWork placeAreaWork = ToolsWork::First;
   PetrolWork _petrolWork = PetrolWork::First;
+  // The faint outline that shows the place before its part is picked up
+  // (the marker itself lights up only while the part is carried); it goes
+  // with the marker once the part is on.
+  rr::GameObject* Outline = nullptr;
 
   void Describe(rr::Fields& f) override;
   void Start() override;

@@ -131,6 +131,7 @@ bool ToolsCollisionScript::PlacePart(BoxTrigger* other) {
   RemoveComponent<Rigidbody>(part);
   if (g) ContactEffect(*g, other);
   place->SetActive(false);
+  if (marker->Outline) marker->Outline->SetActive(false);
   RemoveComponent<BoxTrigger>(part);
   // The part is on: it can no longer be pulled off again, and it settles
   // exactly where its place marker showed it.

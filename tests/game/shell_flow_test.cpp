@@ -166,14 +166,11 @@ TEST_F(ShellFlow, ThePopupAppliesTheStoredSoundSettingsAtSceneStart) {
     if (c.music >= 0) Settings::SetInt("Music", c.music);
     Audio::events.clear();
     Start("2.MainMenuScene");
-    // The start step's clicks come at the channels' new volume (silent when off).
+    // Setting the buttons' state is silent: no click plays by itself.
     int clicks = 0;
     for (const AudioEvent& e : Audio::events)
-      if (e.clip == "buttonClick") {
-        ++clicks;
-        EXPECT_FLOAT_EQ(e.volume, c.channelVolume);
-      }
-    EXPECT_EQ(clicks, 2);
+      if (e.clip == "buttonClick") ++clicks;
+    EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(Shows("Canvas/SettingsPopup"));
     for (AudioSource* ch : Channels()) EXPECT_FLOAT_EQ(ch->volume(), c.channelVolume);
     EXPECT_EQ(Img("Canvas/SettingsPopup/Panel/SoundButton")->sprite.id, c.soundSprite);
@@ -236,6 +233,28 @@ TEST_F(ShellFlow, TheMusicHolderSurvivesAndIsNeverDoubled) {
   int starts = 0;
   for (const AudioEvent& e : Audio::events) starts += e.clip == "Music_Menu" && (e.what == "play" || e.what == "loop");
   EXPECT_EQ(starts, 1);
+}
+
+// The splash has no settings popup: the music holder itself starts the
+// music at the stored setting, so not one note is heard when it is off.
+TEST_F(ShellFlow, TheMusicIsSilentFromItsFirstNoteWhenSwitchedOff) {
+  for (int music : {0, 1}) {
+    SCOPED_TRACE("Music " + std::to_string(music));
+    TearDown();
+    SetUp();
+    Settings::SetInt("Music", music);
+    Audio::events.clear();
+    Start("1.SplashScene");
+    const AudioEvent* first = nullptr;
+    for (const AudioEvent& e : Audio::events)
+      if (e.clip == "Music_Menu" && (e.what == "play" || e.what == "loop")) {
+        first = &e;
+        break;
+      }
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->volume, music == 1 ? 0.f : 0.6f);
+    EXPECT_EQ(Music()->mute(), music == 1);
+  }
 }
 
 TEST_F(ShellFlow, TheMenuOpensItsWebPagesAndAsksBeforeQuitting) {

@@ -222,7 +222,7 @@ TEST_F(Workshop, EachPartSettlesOnItsPlaceAndTheLastOneSendsTheAmbulanceOff) {
   EXPECT_EQ(game::LoadingMenuScene::sceneName, "6.PetrolPumpScene");
 }
 
-TEST_F(Workshop, APartLetGoAwayFromItsOwnPlaceStaysLoose) {
+TEST_F(Workshop, APartLetGoAwayFromItsOwnPlaceSpringsBackToWhereItWasPickedUp) {
   struct Case {
     const char* name;
     const char* part;
@@ -239,8 +239,14 @@ TEST_F(Workshop, APartLetGoAwayFromItsOwnPlaceStaysLoose) {
     Open(true);
     GrageScript& g = G();
     GameObject* part = Find(truck + c.part);
-    DropAt(part->path(), Centre(Find(truck + c.over)));
+    Vec3 start = part->worldPosition();
+    float tilt = part->worldEuler().z;
+    Vec2 over = Centre(Find(truck + c.over));
+    DropAt(part->path(), over);
+    // Not left floating where the finger let go: back where it was, as it was.
     StepSeconds(0.3f);
+    ExpectAt(part->worldPosition(), start);
+    EXPECT_FLOAT_EQ(part->worldEuler().z, tilt);
     EXPECT_TRUE(Contains(g.AllTruckParts, part));
     EXPECT_NE(part->Get<BoxTrigger>(), nullptr);
     EXPECT_NE(part->Get<game::TruckToolsDragScript>(), nullptr);
