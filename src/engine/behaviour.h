@@ -72,6 +72,7 @@ class Fields {
   virtual void value(const char* name, Vec3& v) = 0;
   virtual void value(const char* name, Color& v) = 0;
   virtual void value(const char* name, std::vector<Vec3>& v) = 0;
+  virtual void value(const char* name, std::vector<Color>& v) = 0;
   // An enumeration written in the scene by value name (or number).
   template <class E>
     requires std::is_enum_v<E>

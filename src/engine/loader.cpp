@@ -366,6 +366,19 @@ class Binder : public Fields {
       if (!Assets::ClipExists(v.back().id)) err(name, "no sound \"" + v.back().id + "\"");
     }
   }
+  // A list of values that each read as `kind`.
+  template <class T>
+  void list(const char* name, std::vector<T>& v, bool (*read)(const json&, T&), const char* kind) {
+    const json* j = take(name);
+    if (!j) return;
+    v.clear();
+    if (!j->is_array()) { err(name, std::string("is not a list of ") + kind); return; }
+    for (auto& e : *j) {
+      T x{};
+      if (!read(e, x)) err(name, std::string("has an entry that is not ") + kind);
+      v.push_back(x);
+    }
+  }
   template <class T>
   void plain(const char* name, T& v, const char* kind) {
     const json* j = take(name);
@@ -405,17 +418,8 @@ class Binder : public Fields {
     const json* j = take(name);
     if (j && !ReadColor(*j, v)) err(name, "is not a colour");
   }
-  void value(const char* name, std::vector<Vec3>& v) override {
-    const json* j = take(name);
-    if (!j) return;
-    v.clear();
-    if (!j->is_array()) { err(name, "is not a list of [x, y, z]"); return; }
-    for (auto& e : *j) {
-      Vec3 p;
-      if (!ReadVec3(e, p)) err(name, "has an entry that is not [x, y, z]");
-      v.push_back(p);
-    }
-  }
+  void value(const char* name, std::vector<Vec3>& v) override { list(name, v, ReadVec3, "[x, y, z]"); }
+  void value(const char* name, std::vector<Color>& v) override { list(name, v, ReadColor, "a colour"); }
   void op(const char* name, std::function<void()> fn) override {
     b_->DefineOp(name, [fn](const OpArg&) { fn(); });
   }

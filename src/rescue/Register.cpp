@@ -1,7 +1,9 @@
 #include "engine/behaviour.h"
 #include "rescue/AccidentCollision.h"
+#include "rescue/AccidentLevelScript.h"
 #include "rescue/AmbulanceController.h"
 #include "rescue/AnimControllerScript.h"
+#include "rescue/ObjectMovement.h"
 #include "shell/GameSetup.h"
 
 namespace game {
@@ -9,7 +11,11 @@ namespace game {
 void RegisterRescue() {
   rr::Registry::Add<AmbulanceController>("AmbulanceController");
   rr::Registry::Add<AnimControllerScript>("AnimControllerScript");
+  rr::Registry::Add<ObjectMovement>("ObjectMovement");
+  rr::Registry::Add<CarMovementScript>("CarMovementScript");
+  rr::Registry::Add<AnimationController>("AnimationController");
   RegisterAccidentCollision();
+  RegisterRescueLevels();
 }
 
 }  // namespace game

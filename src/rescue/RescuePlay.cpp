@@ -1,0 +1,92 @@
+// The five rescue controller types, their contact rules, and the built-in
+// player's play of every rescue scene. The play reads the controller's own
+// fields, so it serves each level's scene whatever its layout: tap the
+// phone, dial the four numbers, hold the drive button until the pick-up,
+// carry the person onto the stretcher, then next.
+#include "draggable/GrageToolDrag.h"
+#include "engine/components.h"
+#include "engine/player.h"
+#include "engine/world.h"
+#include "rescue/AccidentLevelScript.h"
+#include "rescue/ObjectMovement.h"
+
+namespace game {
+
+void AddRescueRules();
+
+namespace {
+
+using namespace rr;
+
+bool Shows(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+bool Pressable(const Button* b) { return b && b->isActiveAndEnabled() && b->gameObject()->activeInHierarchy(); }
+
+Routine PlayRescue(Player& p, int level) {
+  co_await WaitUntil([level] { return AccidentLevelScript::Of(level) != nullptr; });
+  AccidentLevelScript* c = AccidentLevelScript::Of(level);
+  // The accident plays; the phone comes up.
+  co_await WaitUntil([c] { return Shows(c->MobilePhone1); });
+  co_await Wait(0.8f);
+  co_await p.Tap(c->MobilePhone1->path());
+  // Dial the highlighted numbers in turn.
+  for (size_t i = 0; i < 4 && i < c->AllDialBtns.size(); ++i) {
+    Button* b = c->AllDialBtns[i];
+    if (!b) co_return;
+    co_await WaitUntil([b] { return Pressable(b); });
+    co_await Wait(0.6f);
+    co_await p.Tap(b->gameObject()->path());
+  }
+  if (c->data.driven) {
+    // Drive forward until the ambulance reaches the person; at the end of
+    // the road, the other way.
+    co_await WaitUntil([c] { return Shows(c->ControllerOFAmbulanceObj); });
+    co_await Wait(0.8f);
+    CarMovementScript* car = c->_carMovementScript;
+    if (!car || !car->LeftBtn || !car->RightBtn) co_return;
+    bool forward = true;
+    while (Shows(c->ControllerOFAmbulanceObj)) {
+      Image* btn = forward ? car->LeftBtn : car->RightBtn;
+      co_await p.Hold(btn->gameObject()->path(), 0.5f);
+      ObjectMovement* drive = ObjectMovement::Instance;
+      if (drive && drive->MovementBg) {
+        float x = drive->MovementBg->anchoredPosition().x;
+        if (forward && x <= drive->minX) forward = false;
+        else if (!forward && x >= drive->maxX) forward = true;
+      }
+    }
+    // The stretcher comes out: carry the person onto it (again if they spring back).
+    GameObject* person = c->AccidentCharacter;
+    if (!person || !c->AmbulanceStretcher) co_return;
+    co_await WaitUntil([person] {
+      auto* drag = person->Get<GrageToolDrag>();
+      return drag && drag->isActiveAndEnabled();
+    });
+    co_await Wait(0.8f);
+    for (int tries = 0; tries < 5 && Shows(person); ++tries) {
+      co_await p.DragTo(person->path(), c->AmbulanceStretcher->path(), 1.2f);
+      co_await Wait(0.6f);
+    }
+  }
+  // Off to the clinic once the next button has slid in.
+  GameObject* next = c->NextBtn;
+  if (!next) co_return;
+  co_await WaitUntil([next] { return next->anchoredPosition().x <= -199.f; });
+  co_await Wait(0.6f);
+  co_await p.Tap(next->path());
+}
+
+}  // namespace
+
+void RegisterRescueLevels() {
+  Registry::Add<AccidentLevel1Script>("AccidentLevel1Script");
+  Registry::Add<AccidentLevel2Script>("AccidentLevel2Script");
+  Registry::Add<AccidentLevel3Script>("AccidentLevel3Script");
+  Registry::Add<AccidentLevel4Script>("AccidentLevel4Script");
+  Registry::Add<AccidentLevel5Script>("AccidentLevel5Script");
+  AddRescueRules();
+  for (int level = 1; level <= 5; ++level)
+    Player::Register("Level" + std::to_string(level), [level](Player& p) { return PlayRescue(p, level); });
+}
+
+}  // namespace game
