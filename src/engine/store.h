@@ -12,7 +12,10 @@ namespace rr {
 class Settings {
  public:
   // Open (or create) the store in dir/settings.db. On failure the game runs
-  // on with the values in memory, and error() says what went wrong.
+  // on with the values in memory, and error() says what went wrong. A
+  // damaged file is reported once, moved aside as settings.db.corrupt-<time>
+  // (never deleted) and replaced by a fresh store holding every value that
+  // could still be read.
   static bool Open(const std::string& dir);
   static void Close();
   static int GetInt(const std::string& key, int def = 0);
@@ -28,7 +31,8 @@ class Settings {
   static const std::string& path() { return path_; }
 
  private:
-  static bool Write(const std::string& key, const std::string& text, bool isInt);
+  static bool Write(const std::string& key, const std::string& text, bool isInt, bool trace = true);
+  static bool OpenFile();
   static void Report(const std::string& what);
   static inline sqlite3* db_ = nullptr;
   static inline std::string error_, path_;
