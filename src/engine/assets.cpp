@@ -30,7 +30,14 @@ std::string Assets::ScenePath(const std::string& name) { return (fs::path(dataDi
 std::string Assets::PrefabPath(const std::string& name) { return (fs::path(dataDir) / "prefabs" / (name + ".json")).string(); }
 std::string Assets::SpritePath(const std::string& id) { return (fs::path(genDir) / "art" / (id + ".png")).string(); }
 std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".wav")).string(); }
-bool Assets::SpriteExists(const std::string& id) { return !checkFiles || fs::exists(SpritePath(id)); }
-bool Assets::ClipExists(const std::string& id) { return !checkFiles || fs::exists(ClipPath(id)); }
+// A name too long for a file, or any other trouble asking, reads as "not there".
+bool Assets::SpriteExists(const std::string& id) {
+  std::error_code ec;
+  return !checkFiles || fs::exists(SpritePath(id), ec);
+}
+bool Assets::ClipExists(const std::string& id) {
+  std::error_code ec;
+  return !checkFiles || fs::exists(ClipPath(id), ec);
+}
 
 }  // namespace rr

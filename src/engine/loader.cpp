@@ -1,5 +1,6 @@
 #include "engine/loader.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -90,6 +91,9 @@ struct Ctx {
   std::vector<Pending> calls;     // buttons and animation events (need the operations)
   std::vector<std::string> errors;
   int prefabDepth = 0;
+  std::vector<std::string> prefabChain;  // the prefabs being built, outermost first
+  size_t objects = 0;                    // built so far in this load
+  static constexpr size_t kMaxObjects = 20000;
 
   void Error(const std::string& where, const std::string& msg) {
     if (errors.size() < 20) errors.push_back(where + ": " + msg);
@@ -507,13 +511,19 @@ class Binder : public Fields {
 // ------------------------------------------------------------ components
 void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, AnimClip& clip, const std::string& where) {
   Block b(ctx, j, where, {"name", "length", "loop", "tracks", "events"});
+  if (!j.is_object()) return;
   b.get("name", clip.name);
+  const std::string cw = clip.name.empty() ? where : where + " \"" + clip.name + "\"";
   b.get("length", clip.length);
   b.get("loop", clip.loop);
-  if (b.has("tracks")) {
-    for (auto& tj : j["tracks"]) {
+  if (b.has("tracks") && !j["tracks"].is_array()) ctx.Error(cw, "tracks is not a list");
+  else if (b.has("tracks")) {
+    for (size_t ti = 0; ti < j["tracks"].size(); ++ti) {
+      const json& tj = j["tracks"][ti];
+      const std::string tw = cw + ": track " + std::to_string(ti);
       AnimTrack tr;
-      Block tb(ctx, tj, where + ": track", {"path", "prop", "keys"});
+      Block tb(ctx, tj, tw, {"path", "prop", "keys"});
+      if (!tj.is_object()) continue;
       tb.get("path", tr.path);
       std::string prop = "position";
       tb.get("prop", prop);
@@ -522,21 +532,25 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
           {"scale", AnimTrack::Prop::Scale},       {"alpha", AnimTrack::Prop::Alpha},
           {"sprite", AnimTrack::Prop::Sprite},     {"active", AnimTrack::Prop::Active}};
       auto it = props.find(prop);
-      if (it == props.end()) { ctx.Error(where, "track prop \"" + prop + "\" is unknown"); continue; }
+      if (it == props.end()) { ctx.Error(tw, "track prop \"" + prop + "\" is unknown"); continue; }
       tr.prop = it->second;
+      if (tj.contains("keys") && !tj["keys"].is_array()) ctx.Error(tw, "keys is not a list");
       if (tj.contains("keys") && tj["keys"].is_array()) {
-        for (auto& kj : tj["keys"]) {
+        for (size_t ki = 0; ki < tj["keys"].size(); ++ki) {
+          const json& kj = tj["keys"][ki];
+          const std::string kw = tw + ": key " + std::to_string(ki);
           AnimKey k;
-          if (!kj.is_array() || kj.empty() || !FloatOf(kj[0], k.t)) { ctx.Error(where, "a key is not [time, values...]"); continue; }
+          if (!kj.is_array() || kj.empty() || !FloatOf(kj[0], k.t)) { ctx.Error(kw, "is not [time, values...]"); continue; }
           for (size_t i = 1; i < kj.size() && i < 5; ++i) {
             if (kj[i].is_number()) {
-              if (!FloatOf(kj[i], k.v[i - 1])) ctx.Error(where, "a key value is out of range: " + kj[i].dump());
+              if (!FloatOf(kj[i], k.v[i - 1])) ctx.Error(kw, "a value is out of range: " + kj[i].dump());
             }
             else if (kj[i].is_boolean()) k.v[i - 1] = kj[i].get<bool>() ? 1.f : 0.f;
             else if (kj[i].is_string()) {
               k.s = kj[i].get<std::string>();
-              if (!Assets::SpriteExists(k.s)) ctx.Error(where, "key sprite \"" + k.s + "\" does not exist");
+              if (!Assets::SpriteExists(k.s)) ctx.Error(kw, "sprite \"" + k.s + "\" does not exist");
             }
+            else ctx.Error(kw, "value " + kj[i].dump() + " is not a number, true/false or a sprite");
           }
           tr.keys.push_back(k);
         }
@@ -544,16 +558,18 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
       tr.target = o;
       if (!tr.path.empty()) {
         tr.target = o->Find(tr.path);
-        if (!tr.target) ctx.Error(where, "track path \"" + tr.path + "\" names no child");
+        if (!tr.target) ctx.Error(tw, "track path \"" + tr.path + "\" names no child");
       }
       clip.tracks.push_back(std::move(tr));
     }
   }
-  if (b.has("events")) {
+  if (b.has("events") && !j["events"].is_array()) ctx.Error(cw, "events is not a list");
+  else if (b.has("events")) {
     for (size_t i = 0; i < j["events"].size(); ++i) {
       const json& ej = j["events"][i];
       AnimEvent e;
-      if (ej.contains("t") && ej["t"].is_number() && !FloatOf(ej["t"], e.t)) ctx.Error(where, "an event time is out of range");
+      if (!ej.is_object()) { ctx.Error(cw + ": event " + std::to_string(i), "is not an object"); }
+      else if (ej.contains("t") && ej["t"].is_number() && !FloatOf(ej["t"], e.t)) ctx.Error(cw + ": event " + std::to_string(i), "its time is out of range");
       clip.events.push_back(e);
     }
   }
@@ -664,7 +680,8 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
   json j = jIn;
   std::string where = ctx.file;
   if (!j.is_object()) {
-    ctx.Error(ctx.file, "an object entry is not a JSON object");
+    ctx.Error(ctx.file + (parent ? ": below \"" + parent->path() + "\"" : std::string()),
+              "an object entry is not a JSON object: " + jIn.dump().substr(0, 40));
     return nullptr;
   }
   bool isPrefab = false;
@@ -676,8 +693,15 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
       return nullptr;
     }
     std::string pname = j["prefab"].get<std::string>();
+    std::string below = parent ? ": below \"" + parent->path() + "\"" : std::string();
+    if (std::find(ctx.prefabChain.begin(), ctx.prefabChain.end(), pname) != ctx.prefabChain.end()) {
+      std::string chain;
+      for (auto& n : ctx.prefabChain) chain += n + " -> ";
+      ctx.Error(ctx.file + below, "prefab \"" + pname + "\" includes itself (" + chain + pname + ")");
+      return nullptr;
+    }
     if (ctx.prefabDepth > 8) {
-      ctx.Error(ctx.file, "prefab \"" + pname + "\" includes itself");
+      ctx.Error(ctx.file + below, "prefab \"" + pname + "\" is nested more than 8 deep");
       return nullptr;
     }
     bool ok = false;
@@ -717,6 +741,12 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
     return nullptr;
   }
   if (name.find('/') != std::string::npos) ctx.Error(ctx.file, "object name \"" + name + "\" contains '/'");
+  if (++ctx.objects > Ctx::kMaxObjects) {
+    if (ctx.objects == Ctx::kMaxObjects + 1)
+      ctx.Error(ctx.file + (parent ? ": below \"" + parent->path() + "\"" : std::string()),
+                "more than " + std::to_string(Ctx::kMaxObjects) + " objects in one scene");
+    return nullptr;
+  }
   auto o = std::make_unique<GameObject>(name);
   GameObject* raw = o.get();
   if (parent) parent->AddChild(std::move(o));
@@ -724,6 +754,7 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
   if (isPrefab) {
     scope.root = raw;
     ++ctx.prefabDepth;
+    ctx.prefabChain.push_back(jIn["prefab"].get<std::string>());
   }
   for (auto& [k, v] : j.items())
     if (!keys.count(k)) ctx.Error(where, "unknown field \"" + k + "\"");
@@ -774,7 +805,10 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
     else
       for (auto& c : j["children"]) BuildObject(ctx, c, scope, raw);
   }
-  if (isPrefab) --ctx.prefabDepth;
+  if (isPrefab) {
+    --ctx.prefabDepth;
+    ctx.prefabChain.pop_back();
+  }
   if (parent) return nullptr;
   return std::unique_ptr<GameObject>(raw == o.get() ? o.release() : nullptr);
 }
@@ -949,9 +983,10 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     // Clips (and their tracks) are read once the children exist.
     json clips = aj.value("clips", json::array());
     ctx.describe.push_back({o, scope, [c, o, scope, clips, where](Ctx& cx) {
-                              for (auto& cj : clips) {
+                              if (!clips.is_array()) cx.Error(where + ": animator", "clips is not a list");
+                              for (size_t ci = 0; clips.is_array() && ci < clips.size(); ++ci) {
                                 AnimClip clip;
-                                ReadAnimClip(cx, o, scope, cj, clip, where + ": animator");
+                                ReadAnimClip(cx, o, scope, clips[ci], clip, where + ": animator: clip " + std::to_string(ci));
                                 c->clips.push_back(std::move(clip));
                               }
                               if (!c->defaultClip.empty()) {
@@ -1002,6 +1037,8 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
         b.get("delay", p.delay);
         if (!(p.duration >= 0) || !std::isfinite(p.duration))
           ctx.Error(where + ": tweens \"" + p.id + "\": field \"duration\"", "must be a time of 0 s or more");
+        else if (p.duration > 0 && p.duration < 0.001f)
+          ctx.Error(where + ": tweens \"" + p.id + "\": field \"duration\"", "must be 0 s or at least 1 ms");
         if (!(p.delay >= 0) || !std::isfinite(p.delay))
           ctx.Error(where + ": tweens \"" + p.id + "\": field \"delay\"", "must be a time of 0 s or more");
         b.get("ease", ease);

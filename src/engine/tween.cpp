@@ -177,8 +177,11 @@ bool Tween::Step(float dt) {
       elapsed_ = 0;
       return true;
     }
-    elapsed_ -= static_cast<float>(n) * duration_;
-    if (elapsed_ < 0) elapsed_ = 0;
+    // What is left of the last loop (in double: a very short loop must not
+    // leave the time where it was and spin here for ever).
+    // A loop far shorter than a frame starts its next leg afresh.
+    elapsed_ = n >= 1000000 ? 0.f : static_cast<float>(std::fmod(double(elapsed_), double(duration_)));
+    if (!(elapsed_ >= 0) || elapsed_ >= duration_) elapsed_ = 0;
   }
 }
 

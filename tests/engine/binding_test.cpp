@@ -1,6 +1,8 @@
 // Scene files against the behaviour registry: every mistake is a SceneError
 // that names the file, the object and the field; a failed load leaves the
 // running scene as it was; an empty reference is allowed.
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "probes.h"
@@ -106,6 +108,25 @@ TEST_F(BindingTest, EachMistakeIsASceneErrorNamingFileObjectAndField) {
        {box, "particles", "rate"}},
       {"burst that is not a whole number", R"({"name": "Box", "particles": {"burst": 2.5}})", false,
        {box, "particles", "burst"}},
+      {"sprite name longer than a file name may be",
+       R"({"name": "Box", "image": {"sprite": "ui/)" + std::string(300, 'a') + R"("}})", false, {box, "sprite"}},
+      {"sound name longer than a file name may be",
+       R"({"name": "Box", "audio": {"clip": ")" + std::string(300, 'b') + R"("}})", false, {box, "clip"}},
+      {"animator clip that is a number", R"({"name": "Box", "animator": {"clips": [5]}})", false,
+       {box, "animator", "clip 0"}},
+      {"clip event that is a number",
+       R"({"name": "Box", "animator": {"clips": [{"name": "a", "length": 1, "events": [3]}]}})", false,
+       {box, "animator", "event 0"}},
+      {"object entry that is not an object", R"(7)", false, {"Canvas/Panel", "not a JSON object"}},
+      {"preset tween without an id", R"({"name": "Box", "tweens": [{"prop": "scale", "to": [2, 2, 1], "duration": 1}]})",
+       false, {box, "tweens", "id"}},
+      {"animation key that is not [time, values]",
+       R"({"name": "Box", "animator": {"clips": [{"name": "a", "length": 1,
+           "tracks": [{"prop": "scale", "keys": [["soon", 1, 1]]}]}]}})",
+       false, {box, "animator", "clip 0 \"a\"", "track 0", "key 0"}},
+      {"looping tween too short to ever finish a loop",
+       R"({"name": "Box", "tweens": [{"id": "Spin", "prop": "scale", "to": [2, 2, 1], "duration": 1e-30, "loops": -1}]})",
+       false, {box, "Spin", "duration"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -114,6 +135,45 @@ TEST_F(BindingTest, EachMistakeIsASceneErrorNamingFileObjectAndField) {
     EXPECT_NE(msg.find("test.json"), std::string::npos) << msg;
     for (const auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "no \"" << m << "\" in: " << msg;
   }
+}
+
+// Prefabs that include themselves, or a scene that would build more objects
+// than any scene needs, are refused with the chain, before they grow.
+TEST_F(BindingTest, APrefabLoopOrAHugeSceneIsRefusedBeforeItGrows) {
+  std::string dir = rrtest::TempDir("prefabs");
+  std::filesystem::create_directories(dir + "/prefabs");
+  auto write = [&](const std::string& name, const std::string& text) {
+    FILE* f = std::fopen((dir + "/prefabs/" + name + ".json").c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  };
+  std::string row = R"({"name": "Row", "children": [)";
+  for (int i = 0; i < 200; ++i) row += std::string(i ? "," : "") + R"({"name": "Cell)" + std::to_string(i) + R"("})";
+  write("Row", row + "]}");
+  std::string wide = R"({"name": "Wide", "children": [)";
+  for (int i = 0; i < 200; ++i) wide += std::string(i ? "," : "") + R"({"prefab": "Row"})";
+  write("Wide", wide + "]}");
+  write("Loop", R"({"name": "Loop", "children": [{"prefab": "Hop"}, {"prefab": "Hop"}, {"prefab": "Hop"}]})");
+  write("Hop", R"({"name": "Hop", "children": [{"prefab": "Loop"}, {"prefab": "Loop"}, {"prefab": "Loop"}]})");
+  std::string saved = Assets::dataDir;
+  Assets::dataDir = dir;
+  struct Case {
+    const char* prefab;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"Loop", {"includes itself", "Loop -> Hop -> Loop", "Canvas"}},
+      {"Wide", {"more than 20000 objects"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefab);
+    std::string msg = LoadError(std::string(R"({"name": "T", "objects": [{"name": "Canvas", "children": [{"prefab": ")") +
+                                c.prefab + R"("}]}]})");
+    EXPECT_NE(msg.find("test.json"), std::string::npos) << msg;
+    for (const auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "no \"" << m << "\" in: " << msg;
+  }
+  Assets::dataDir = saved;
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BindingTest, AnUnknownSceneNameIsReported) {

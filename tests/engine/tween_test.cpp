@@ -106,6 +106,7 @@ TEST_F(TweenTest, LoopsOfNoLengthNeverHoldUpTheFrame) {
       {"zero, a million loops", 0, 1000000, LoopType::Restart, true},
       {"a nanosecond, for ever", 1e-9f, -1, LoopType::Yoyo, false},
       {"a nanosecond, a million loops", 1e-9f, 1000000, LoopType::Restart, true},
+      {"next to nothing (1e-30 s), for ever", 1e-30f, -1, LoopType::Restart, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

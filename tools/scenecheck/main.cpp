@@ -26,15 +26,20 @@ int main(int argc, char** argv) {
     } catch (const rr::SceneError& e) {
       std::fprintf(stderr, "%s\n", e.what());
       ++bad;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", rr::Assets::ScenePath(name).c_str(), e.what());
+      ++bad;
     }
   }
   // Every scene of the build-index table must exist.
   try {
-    for (const std::string& s : rr::SceneLoader::LoadBuildTable())
-      if (!fs::exists(rr::Assets::ScenePath(s))) {
+    for (const std::string& s : rr::SceneLoader::LoadBuildTable()) {
+      std::error_code ec;
+      if (!fs::exists(rr::Assets::ScenePath(s), ec)) {
         std::fprintf(stderr, "%s: build-index scene \"%s\" has no scene file\n", (dir / "index.json").c_str(), s.c_str());
         ++bad;
       }
+    }
   } catch (const rr::SceneError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     ++bad;
