@@ -1177,7 +1177,8 @@ std::unique_ptr<Scene> Build(const std::string& text, const std::string& file, c
 }  // namespace
 
 bool SceneLoader::ValidSceneName(const std::string& name) {
-  if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+  // The build-index table lives beside the scenes but is not one.
+  if (name.empty() || name.size() > 100 || name[0] == '.' || name == "index") return false;
   for (char c : name)
     if (!(isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
   return name.find("..") == std::string::npos;

@@ -45,6 +45,23 @@ std::string Usage() {
          "  --screenshot FILE  save the frame at --seconds as a PNG\n";
 }
 
+namespace {
+
+// Plain decimal digits, as a person types a number: no sign, no spaces, no
+// hex, no exponent; a fraction only where one is allowed.
+bool PlainNumber(const std::string& v, bool fraction) {
+  if (v.empty() || v.size() > 12) return false;
+  bool dot = false, digit = false;
+  for (char c : v) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c == '.' && fraction && !dot) dot = true;
+    else return false;
+  }
+  return digit && v.front() != '.' && v.back() != '.';
+}
+
+}  // namespace
+
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   auto need = [&](size_t& i, const std::string& flag, std::string& out) {
     if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
@@ -72,13 +89,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
     } else if (a == "--data-dir") {
       if (!need(i, a, o.dataDir)) return false;
+      if (o.dataDir.empty()) {
+        error = "--data-dir: an empty folder name is not a folder";
+        return false;
+      }
     } else if (a == "--screenshot") {
       if (!need(i, a, o.screenshot)) return false;
+      if (o.screenshot.empty()) {
+        error = "--screenshot: an empty file name is not a file";
+        return false;
+      }
     } else if (a == "--level") {
       if (!need(i, a, v)) return false;
       char* end = nullptr;
       long n = std::strtol(v.c_str(), &end, 10);
-      if (!end || *end || v.empty() || n < 1 || n > 5) {
+      if (!PlainNumber(v, false) || !end || *end || n < 1 || n > 5) {
         error = "--level: \"" + v + "\" is not a level from 1 to 5";
         return false;
       }
@@ -87,7 +112,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!need(i, a, v)) return false;
       char* end = nullptr;
       double s = std::strtod(v.c_str(), &end);
-      if (!end || *end || v.empty() || !(s >= 0) || s > 1e7) {
+      if (!PlainNumber(v, true) || !end || *end || !(s >= 0) || s > 1e7) {
         error = "--seconds: \"" + v + "\" is not a number of seconds";
         return false;
       }
@@ -368,7 +393,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
         shot = true;
         if (!renderer->SavePng(opt.screenshot)) {
           std::fprintf(stderr, "rescue-ride: cannot save the screenshot %s\n", opt.screenshot.c_str());
-          status = 1;
+          status = 2;
         }
       }
       renderer->Present();

@@ -35,6 +35,16 @@ TEST_F(CommandLineTest, BadFlagsAndValuesExitWithStatusTwoAndTheUsage) {
       {{"--data-dir"}, "--data-dir needs a value"},
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--washing"}, "--washing goes with --level"},
+      {{"--level", "+2"}, "--level: \"+2\""},
+      {{"--level", " 2"}, "--level: \" 2\""},
+      {{"--level", "2 "}, "--level: \"2 \""},
+      {{"--seconds", "0x10"}, "--seconds: \"0x10\""},
+      {{"--seconds", "1e-400"}, "--seconds: \"1e-400\""},
+      {{"--seconds", "+3"}, "--seconds: \"+3\""},
+      {{"--seconds", ".5"}, "--seconds: \".5\""},
+      {{"--scene", "index"}, "--scene: \"index\" is not a scene name"},
+      {{"--data-dir", ""}, "--data-dir: an empty folder name"},
+      {{"--screenshot", ""}, "--screenshot: an empty file name"},
       {{"--headless", "--seconds", "1", "--frobnicate"}, "unknown option \"--frobnicate\""},
   };
   for (const auto& c : cases) {
@@ -71,6 +81,12 @@ TEST_F(CommandLineTest, HelpVersionAndAGoodStart) {
                          dataDir, {"RESCUE_RIDE_DATA=" + data});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("unknown scene \"NoSuchScene\""), std::string::npos) << missing.err;
+  // A screenshot that cannot be written is a failed run that names the file.
+  std::string nowhere = dataDir + "/no/such/folder/shot.png";
+  auto shot = RunGame({"--headless", "--seconds", "0.2", "--screenshot", nowhere, "--data-dir", dataDir + "/game"},
+                      dataDir, {"RESCUE_RIDE_DATA=" + data});
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_NE(shot.err.find(nowhere), std::string::npos) << shot.err;
 }
 
 TEST_F(CommandLineTest, AWindowWithNoDisplayIsRefusedNotPlayedUnseen) {
