@@ -27,9 +27,10 @@ class Audio {
  public:
   static AudioBackend& Backend();
   static void SetBackend(AudioBackend* b);  // not owned; nullptr = recorder
-  // Everything asked of the sound output, in order (headless and windowed).
+  // Everything asked of the sound output, in order, kept only when asked for
+  // (the tests' engine does): a long game in a window keeps nothing.
   static inline std::vector<AudioEvent> events;
-  static inline bool record = true;
+  static inline bool record = false;
   static void Note(const std::string& what, const std::string& clip, float volume) {
     if (record && events.size() < 100000) events.push_back({what, clip, volume});
   }

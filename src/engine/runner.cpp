@@ -174,6 +174,7 @@ void InitHeadless(const std::string& dataDir) {
   Physics::Reset();
   Input::Reset();
   Audio::events.clear();
+  Audio::record = true;  // tests look at what was played
   Screen::Resize(1920, 1080);
   HookWorld();
   Settings::Open(dataDir);
