@@ -35,6 +35,8 @@ class App {
   static inline bool keepLog = false;
   // Told when the app goes to the background (true) and comes back (false).
   static inline std::vector<std::function<void(bool)>> onPause;
+  // Told when the window loses (false) and regains (true) the input focus.
+  static inline std::vector<std::function<void(bool)>> onFocus;
 };
 
 }  // namespace rr

@@ -62,6 +62,14 @@ void Input::Reset() {
   finger_ = 0;
 }
 
+void Input::Cancel() {
+  queue_.clear();
+  if (!held_) return;
+  Vec2 at = pos_;
+  DrawList none;
+  Up(none, at);
+}
+
 bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
   if (!o) return false;
   Vec2 size = o->rectSize();

@@ -38,6 +38,9 @@ class Input {
   // Handle queued events against the current draw list.
   static void Process(const DrawList& list);
   static void Reset();
+  // Let go of a held pointer where it is (a screen came over the game):
+  // the press ends as a lift there, and queued events are dropped.
+  static void Cancel();
   // Where a named object (a path in the active scene) shows on the screen.
   static bool ScreenPointOf(const GameObject* o, Vec2& px);
   static bool dragging() { return dragging_; }

@@ -8,7 +8,27 @@
 
 namespace rr {
 
-void Player::Awake() { instance = this; }
+void Player::Awake() {
+  instance = this;
+  World::Get().whilePaused["player"] = [](float) {
+    if (instance) instance->WhilePaused();
+  };
+}
+
+void Player::WhilePaused() {
+  GameObject* close = World::Get().FindWithTag(kCoverCloseTag);
+  if (!close || !close->activeInHierarchy()) {
+    coverFrames_ = 0;
+    return;
+  }
+  // Half a second to look, then press and lift; again a while later if the
+  // cover is still there.
+  ++coverFrames_;
+  Vec2 at = Screen::ToScreen(WorldCentre(close));
+  if (coverFrames_ == 30) Input::Push({PointerInput::Type::Down, at});
+  if (coverFrames_ == 34) Input::Push({PointerInput::Type::Up, at});
+  if (coverFrames_ >= 150) coverFrames_ = 0;
+}
 void Player::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -95,7 +115,8 @@ WaitUntil Player::Hold(const std::string& path, float seconds) {
 }
 
 void Player::Update() {
-  if (actions_.empty()) return;
+  // While the game stands still (the cover before an ad) the finger waits.
+  if (actions_.empty() || Time::timeScale == 0) return;
   Action& a = actions_.front();
   if (--a.frames > 0) return;
   Input::Push(a.e);

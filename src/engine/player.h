@@ -40,11 +40,16 @@ class Player : public Behaviour {
   // Where an object shows, in world canvas units (its rectangle's centre).
   static Vec2 WorldCentre(const GameObject* o);
   bool idle() const { return actions_.empty(); }
+  // While the game is paused under a cover (a full-screen ad), the player
+  // waits for an object tagged this to show, looks at it a moment and taps
+  // it, as a child taps an ad's close button once it may.
+  static constexpr const char* kCoverCloseTag = "CoverClose";
 
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
   void SceneStarted(const std::string& scene);
+  void WhilePaused();
 
  private:
   static std::map<std::string, Script>& Scripts() {
@@ -58,6 +63,7 @@ class Player : public Behaviour {
   WaitUntil Done();
   void Queue(int frames, PointerInput::Type t, Vec2 world);
   std::deque<Action> actions_;
+  int coverFrames_ = 0;  // frames the cover's close button has shown
 };
 
 }  // namespace rr

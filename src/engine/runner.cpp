@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,9 @@
 
 namespace rr {
 
-std::string Usage() {
+std::string Usage(const std::vector<GameFlag>& gameFlags) {
+  std::string extra;
+  for (const GameFlag& f : gameFlags) extra += f.help;
   return "usage: rescue-ride [--headless] [--scene NAME] [--level N] [--washing] [--seconds S]\n"
          "                   [--data-dir DIR] [--offline] [--trace] [--autoplay] [--screenshot FILE]\n"
          "                   [--help] [--version]\n"
@@ -42,7 +45,7 @@ std::string Usage() {
          "  --offline          behave as if there is no internet\n"
          "  --trace            print scene starts, debug-log lines and stored settings\n"
          "  --autoplay         let the built-in player play every scene\n"
-         "  --screenshot FILE  save the frame at --seconds as a PNG\n";
+         "  --screenshot FILE  save the frame at --seconds as a PNG\n" + extra;
 }
 
 namespace {
@@ -62,7 +65,9 @@ bool PlainNumber(const std::string& v, bool fraction) {
 
 }  // namespace
 
-bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error,
+                  const std::vector<GameFlag>& gameFlags) {
+  for (const GameFlag& f : gameFlags) o.game[f.name] = f.fallback;
   auto need = [&](size_t& i, const std::string& flag, std::string& out) {
     if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
       error = flag + " needs a value";
@@ -117,6 +122,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       o.seconds = s;
+    } else if (auto g = std::find_if(gameFlags.begin(), gameFlags.end(), [&](const GameFlag& f) { return f.name == a; });
+               g != gameFlags.end()) {
+      if (!need(i, a, v)) return false;
+      std::string why;
+      if (g->check && !g->check(v, why)) {
+        error = a + ": " + why;
+        return false;
+      }
+      o.game[a] = v;
     } else {
       error = "unknown option \"" + a + "\"";
       return false;
@@ -195,7 +209,7 @@ void ShutdownHeadless() {
 
 int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   if (opt.help) {
-    std::fputs(Usage().c_str(), stdout);
+    std::fputs(Usage(hooks.flags).c_str(), stdout);
     return 0;
   }
   if (opt.version) {
@@ -305,7 +319,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     if (away) Settings::Flush();
     if (away == background) return;
     background = away;
-    if (mixer) mixer->Pause(away);  // sounds and music wait where they are
+    if (mixer) mixer->Pause(away || w.paused());  // sounds and music wait where they are
     for (auto& fn : App::onPause) fn(away);
   };
   while (started && !App::quitRequested) {
@@ -322,6 +336,9 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
               Screen::Resize(pw, ph);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
               Settings::Flush();
+              for (auto& fn : App::onFocus) fn(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+              for (auto& fn : App::onFocus) fn(true);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
               // On the desktop, a minimised window is an app in the background.
               toBackground(true);

@@ -1,6 +1,7 @@
 // Start-up, the command line and the main loop, in a window or headless.
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +21,23 @@ struct Options {
   std::string screenshot;  // save the frame at --seconds as PNG
   int width = 1280, height = 720;
   bool help = false, version = false;
+  // Values of the game's own flags (GameFlag), by flag name ("--ads").
+  std::map<std::string, std::string> game;
+};
+
+// A flag the game adds to the command line: "--name VALUE".
+struct GameFlag {
+  std::string name;      // "--ads"
+  std::string fallback;  // the value when the flag is not given
+  std::string help;      // its usage line(s), each ending in a newline
+  // Whether the value is good; when not, error says why (after "name: ").
+  std::function<bool(const std::string& value, std::string& error)> check;
 };
 
 // Parse the command line; on a bad flag or value, error says why.
-bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-std::string Usage();
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error,
+                  const std::vector<GameFlag>& gameFlags = {});
+std::string Usage(const std::vector<GameFlag>& gameFlags = {});
 
 struct GameHooks {
   // Register behaviour types and play scripts.
@@ -38,6 +51,8 @@ struct GameHooks {
   std::function<void(const std::string&)> loadFailed;
   // The sprite shown as the window's icon.
   std::string windowIcon;
+  // The game's own command-line flags.
+  std::vector<GameFlag> flags;
 };
 
 // Run the game; returns the process exit status.

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/input.h"
 #include "engine/components.h"
 #include "engine/tween.h"
 
@@ -361,7 +363,27 @@ void World::DoLoad(const std::string& name) {
   for (auto& fn : onSceneStarted) fn(active_->name);
 }
 
+void World::Pause(bool on) {
+  if (on == paused_) return;
+  paused_ = on;
+  if (on) Input::Cancel();
+  Audio::Backend().Pause(on);
+}
+
 void World::Frame(float realDt) {
+  if (paused_) {
+    Time::unscaledDeltaTime = realDt;
+    Time::deltaTime = 0;
+    Time::realtime += realDt;
+    ++Time::frameCount;
+    if (inputStep) inputStep();
+    FlushDestroyed();
+    // A step may register or replace steps: run this frame's copy.
+    auto steps = whilePaused;
+    for (auto& [name, step] : steps) step(realDt);
+    FlushDestroyed();
+    return;
+  }
   Time::unscaledDeltaTime = realDt;
   Time::deltaTime = realDt * Time::timeScale;
   Time::realtime += realDt;

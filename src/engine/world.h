@@ -2,6 +2,7 @@
 // frame loop and the work deferred to the end of a step.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -90,6 +91,17 @@ class World {
   // Run Start on every active behaviour that has not started yet.
   void StartPending();
 
+  // Paused, as an app is while another screen covers it (a full-screen ad):
+  // no game time passes and nothing of the game starts, updates, runs a
+  // routine, tweens or animates, and its sounds wait; real time goes on,
+  // pointer events still reach what is drawn on top, and the whilePaused
+  // steps run each frame (the cover itself, the built-in player). A pointer
+  // held down when the pause begins is let go, as the system does.
+  void Pause(bool on);
+  bool paused() const { return paused_; }
+  // By name: registering a name again replaces its step.
+  std::map<std::string, std::function<void(float realDt)>> whilePaused;
+
   // Called by objects as they change.
   void Register(Behaviour* b);
   void Unregister(Behaviour* b);
@@ -123,6 +135,7 @@ class World {
   std::vector<Component*> destroyComponents_;
   std::string pendingLoad_;
   bool havePendingLoad_ = false;
+  bool paused_ = false;
   double fixedAcc_ = 0;
   struct RoutineEntry {
     Behaviour* owner;

@@ -51,8 +51,12 @@ class ShellFlow : public rrtest::EngineTest {
 };
 
 TEST_F(ShellFlow, TheAppGoesFromConsentThroughTheSplashToTheMenu) {
+  // A first run: the consent form comes up; the grown-up consents.
   Start("0.ConsentScene");
-  StepFrames(1);
+  StepFrames(2);
+  ASSERT_TRUE(Shows("ConsentForm/Panel/ConsentButton"));
+  Tap("ConsentForm/Panel/ConsentButton");
+  StepFrames(2);
   EXPECT_EQ(Scene(), "1.SplashScene");
   game::AdsManager* ads = game::AdsManager::Instance;
   ASSERT_NE(ads, nullptr);
