@@ -1,9 +1,15 @@
 // The game's single ad service. It survives scene loads and keeps one
 // instance; every playing scene talks to advertising only through the public
 // operations below, and no step of a scene ever waits for an ad. In a build
-// whose network never reports ready (ours, for now) every show and hide does
+// whose network never reports ready (--ads none) every show and hide does
 // nothing, Show_Ad_Inter calls its completion at once and a reward callback
 // is never called.
+//
+// Start-up: 1 s after the service starts, the network is started; when it
+// reports its own adapter ready, every format starts loading. Banners load
+// their medium price tier first and fall back to the low tier once; the
+// interstitial and the rewarded ad switch their tier off for the run after a
+// failed load.
 #pragma once
 #include <functional>
 #include <memory>
@@ -86,14 +92,21 @@ class AdsManager : public rr::Behaviour {
   void OnAppStateChanged(platform::AppState state);
 
   // Loads (they check their own conditions and may do nothing).
-  void Load_Banner1() {}
-  void Load_Banner2() {}
-  void Load_M_Banner() {}
-  void LoadInterAd() {}
-  void LoadRewarded_Ad() {}
-  void LoadRewardedInterstitial() {}
-  void LoadAppOpenAd() {}
+  void Load_Banner1();
+  void Load_Banner2();
+  void Load_M_Banner();
+  void LoadInterAd();
+  void LoadRewarded_Ad();
+  void LoadRewardedInterstitial();
+  void LoadAppOpenAd();
   void ShowAppOpenAd();
+
+  // Yes on the watch-ad popup: a rewarded ad of either kind when one can be
+  // shown (Show_Ad_Reward, asked again for the other kind when its turn's
+  // kind is not there); otherwise the friendly no-ad sign. False when the
+  // sign was shown.
+  bool ShowRewardOrNoAdSign(Delegate_Reward reward);
+  void ShowNoAdSign();
 
   // Scene data.
   AD_IDs Ad_Ids;
@@ -102,6 +115,9 @@ class AdsManager : public rr::Behaviour {
   platform::Orientation App_Orientation = platform::Orientation::Landscape;
   bool Test_Ads = false;
   InterAd_Calling* Fake_load = nullptr;
+  // The sleeping TV shown when no rewarded ad can be shown, and its sound.
+  rr::GameObject* NoAdSign = nullptr;
+  rr::AudioClip NoAdSound;
   // The catalogue every load reads: Ad_Ids itself, or the network's test units.
   AD_IDs* Active_Ad_Ids = nullptr;
 
@@ -137,6 +153,8 @@ class AdsManager : public rr::Behaviour {
   bool rewardedInterstitialHighECPMLoaded = false;
 
   bool initialized() const { return isAdsInitialized; }
+  bool appOpenLoaded() const { return appOpenAd != nullptr; }
+  bool showingAppOpen() const { return isShowingAd; }
   int rewardTurn() const { return a; }
   // Every class-wide value back to its start (tests of a fresh run).
   static void ResetClassState();
@@ -148,6 +166,27 @@ class AdsManager : public rr::Behaviour {
   static inline Delegate_Reward NotifyReward;
 
   rr::Routine StartNetwork();
+  rr::Routine InvokeAfter(LoadCall call, float seconds);
+  void Invoke(LoadCall call, float seconds) { StartRoutine(InvokeAfter(call, seconds)); }
+  // A network callback that does nothing once this service has gone.
+  template <class F>
+  auto Bound(F f) {
+    AdsManager* self = this;
+    return [self, f](auto&&... args) {
+      if (Instance == self) f(std::forward<decltype(args)>(args)...);
+    };
+  }
+  // Handlers of the banner views: small banner 1 and 2, medium banner.
+  void Banner1MediumHandlers(const std::shared_ptr<platform::BannerView>& v);
+  void Banner1LowHandlers(const std::shared_ptr<platform::BannerView>& v);
+  void Banner2MediumHandlers(const std::shared_ptr<platform::BannerView>& v);
+  void Banner2LowHandlers(const std::shared_ptr<platform::BannerView>& v);
+  void MediumBannerMediumHandlers(const std::shared_ptr<platform::BannerView>& v);
+  void MediumBannerLowHandlers(const std::shared_ptr<platform::BannerView>& v);
+  void BindIntersititialHighEcpmEvents(const std::shared_ptr<platform::InterstitialAd>& ad);
+  void BindRewardedEvents_H_Ecpm(const std::shared_ptr<platform::RewardedAd>& ad);
+  void adLoadCallbackHighECPM(const std::shared_ptr<platform::RewardedInterstitialAd>& ad);
+  void AppOpenEventHandlers(const std::shared_ptr<platform::AppOpenAd>& ad);
   void ShowRewardedAd(Delegate_Reward reward);
   void ShowRewardedInterstitialAd(Delegate_Reward reward);
   bool IsBanner_1Ready() const { return isSmallBannerLoadedFirst; }

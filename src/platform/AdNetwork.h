@@ -26,6 +26,14 @@ enum class Orientation { Portrait = 0, Landscape = 1 };
 enum class AppState { Background = 0, Foreground = 1 };
 
 struct AdRequest {};  // an empty request: no keywords, no extras
+
+// Settings that apply to every later request of the network. A game for
+// children tags every request as child-directed and its users as under the
+// age of consent, as the stores' families programmes require.
+struct RequestConfiguration {
+  bool tagForChildDirectedTreatment = false;
+  bool tagForUnderAgeOfConsent = false;
+};
 struct AdError {
   std::string message;
   std::string ToString() const { return message; }
@@ -82,6 +90,10 @@ class AppOpenAd : public FullScreenAd {
   virtual void Show() = 0;
 };
 
+// How the network names its own primary adapter in the status map (the
+// adapter's class name contains it).
+inline constexpr const char* kPrimaryAdapterMarker = "com.google.android.gms.ads.MobileAds";
+
 template <class Ad>
 using LoadResult = std::function<void(std::shared_ptr<Ad> ad, const AdError* error)>;
 
@@ -89,10 +101,11 @@ class AdNetwork {
  public:
   virtual ~AdNetwork() = default;
   // The text by which the network names its primary adapter in the status map.
-  virtual std::string PrimaryAdapterMarker() const = 0;
+  virtual std::string PrimaryAdapterMarker() const { return kPrimaryAdapterMarker; }
   // Start the network; done runs once with the adapter status map.
   virtual void Initialize(std::function<void(const AdapterStatusMap&)> done) = 0;
   virtual void RaiseEventsOnMainThread(bool on) = 0;
+  virtual void SetRequestConfiguration(const RequestConfiguration& c) = 0;
   // Run an action on the main thread during the next frame update.
   virtual void RunOnMainThread(std::function<void()> action) = 0;
   virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unit, AdSize size, NetworkAdPosition pos) = 0;
@@ -115,9 +128,9 @@ class AdNetwork {
 // ready, so the ad service stays uninitialised and never loads anything.
 class NoAdNetwork : public AdNetwork {
  public:
-  std::string PrimaryAdapterMarker() const override { return "GoogleMobileAds"; }
   void Initialize(std::function<void(const AdapterStatusMap&)>) override {}
   void RaiseEventsOnMainThread(bool) override {}
+  void SetRequestConfiguration(const RequestConfiguration&) override {}
   void RunOnMainThread(std::function<void()> action) override;
   std::shared_ptr<BannerView> CreateBanner(const std::string&, AdSize, NetworkAdPosition) override { return nullptr; }
   void LoadInterstitial(const std::string&, const AdRequest&, LoadResult<InterstitialAd> done) override;

@@ -38,16 +38,43 @@ bool OpenWebPage(const std::string& url) {
 
 std::string PackageId() { return rr::App::packageId; }
 
-std::string ConfigString(const std::string& key) {
+namespace {
+// The config's value for key, or null when absent or unreadable.
+nlohmann::json ConfigValue(const std::string& key) {
   std::ifstream in(std::filesystem::path(rr::Assets::dataDir) / "config.json");
-  if (!in) return {};
+  if (!in) return nullptr;
   try {
     nlohmann::json j = nlohmann::json::parse(in);
-    if (j.is_object() && j.contains(key) && j[key].is_string()) return j[key].get<std::string>();
+    if (j.is_object() && j.contains(key)) return j[key];
   } catch (const std::exception&) {
     rr::App::Log("assets/config.json cannot be read");
   }
-  return {};
+  return nullptr;
 }
+
+int g_childDirected = -1;  // not read yet
+}  // namespace
+
+std::string ConfigString(const std::string& key) {
+  nlohmann::json v = ConfigValue(key);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+bool ConfigBool(const std::string& key, bool fallback) {
+  nlohmann::json v = ConfigValue(key);
+  if (v.is_null()) return fallback;
+  if (!v.is_boolean()) {
+    rr::App::Log("assets/config.json: \"" + key + "\" is not true or false");
+    return fallback;
+  }
+  return v.get<bool>();
+}
+
+bool ChildDirected() {
+  if (g_childDirected < 0) g_childDirected = ConfigBool("childDirected", false) ? 1 : 0;
+  return g_childDirected == 1;
+}
+
+void SetChildDirected(bool on) { g_childDirected = on ? 1 : 0; }
 
 }  // namespace platform

@@ -20,5 +20,14 @@ std::string PackageId();
 
 // A text setting from assets/config.json ("" when absent or unreadable).
 std::string ConfigString(const std::string& key);
+// A yes/no setting from assets/config.json (fallback when absent, unreadable
+// or not true/false).
+bool ConfigBool(const std::string& key, bool fallback);
+
+// The game is directed at children ("childDirected" in the config, off
+// unless set): every ad request and the consent request say so, and no
+// app-open ad is loaded. Read once; tests may set it.
+bool ChildDirected();
+void SetChildDirected(bool on);
 
 }  // namespace platform

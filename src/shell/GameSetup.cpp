@@ -6,6 +6,8 @@
 #include "engine/assets.h"
 #include "engine/loader.h"
 #include "engine/world.h"
+#include "platform/Consent.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "shell/GameManager.h"
 
 namespace game {
@@ -44,10 +46,47 @@ void ReturnFromMissingScene(const std::string& failed) {
   rr::World::Get().LoadScene(to);
 }
 
+// The command-line flags of the ad network and the consent service.
+std::vector<rr::GameFlag> AdFlags() {
+  return {
+      {"--ads", "test",
+       "  --ads test|none    the simulated ad network (test ads, the default) or none at all\n",
+       [](const std::string& v, std::string& why) {
+         if (v == "test" || v == "none") return true;
+         why = "\"" + v + "\" is not test or none";
+         return false;
+       }},
+      {"--ads-fail", "",
+       std::string("  --ads-fail LIST    make these loads fail (comma-separated): ") + platform::AdFailureNames() + "\n",
+       [](const std::string& v, std::string& why) {
+         platform::AdFailures f;
+         return platform::ParseAdFailures(v, f, why);
+       }},
+      {"--consent", "",
+       "  --consent MODE     the consent service: required, not-required or error\n"
+       "                     (default: the form on a first run, the answer remembered after)\n",
+       [](const std::string& v, std::string& why) { return platform::UseConsent(v, why); }},
+  };
+}
+
+void UseAdFlags(const rr::Options& opt) {
+  auto flag = [&](const char* name) {
+    auto it = opt.game.find(name);
+    return it == opt.game.end() ? std::string() : it->second;
+  };
+  platform::AdFailures failures;
+  std::string why;
+  if (!flag("--ads-fail").empty()) platform::ParseAdFailures(flag("--ads-fail"), failures, why);
+  platform::UseAdNetwork(flag("--ads").empty() ? "test" : flag("--ads"), failures);
+  platform::UseConsent(flag("--consent"), why);
+}
+
 rr::GameHooks Hooks() {
   rr::GameHooks h;
   h.registerTypes = RegisterGame;
+  h.flags = AdFlags();
   h.beforeStart = [](const rr::Options& opt) {
+    UseAdFlags(opt);
     if (opt.level >= 1) {
       GameManager& g = GameManager::Instance();
       g.SelectedLevel = opt.level;
