@@ -6,6 +6,7 @@
 #include "ads_support.h"
 #include "engine/components.h"
 #include "platform/Consent.h"
+#include "platform/FileAnalytics.h"
 
 using namespace rr;
 using game::AdsManager;
@@ -272,6 +273,8 @@ class ConsentSceneTest : public AdsNetworkTest {
   }
   void TearDown() override {
     platform::ConsentInformation::Set(nullptr);
+    // The scene's analytics check writes into the data directory on its own thread.
+    if (auto* file = dynamic_cast<platform::FileAnalytics*>(&platform::Analytics::Get())) file->WaitForCheck();
     AdsNetworkTest::TearDown();
   }
   void Start() {
