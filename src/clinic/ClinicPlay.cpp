@@ -26,7 +26,7 @@ bool DragReady(Player& p, const std::string& path) {
 }
 
 Routine CarryWhenReady(Player& p, std::string tool, std::string target, bool& done) {
-  co_await WaitUntil([&p, tool] { return DragReady(p, tool); });
+  co_await WaitUntil([&p, &tool] { return DragReady(p, tool); });
   co_await Wait(0.8f);
   co_await p.DragTo(tool, target, 1.0f);
   co_await Wait(0.2f);
@@ -75,7 +75,7 @@ Routine PlayCheckUp(Player& p, bool& done) {
   };
   for (const Item& it : items) {
     std::string button = it.button;
-    co_await WaitUntil([&p, button] { return ButtonReady(p, button); });
+    co_await WaitUntil([&p, &button] { return ButtonReady(p, button); });
     co_await Wait(0.6f);
     co_await p.Tap(button);
     bool carried = false;
@@ -83,7 +83,7 @@ Routine PlayCheckUp(Player& p, bool& done) {
     co_await WaitUntil([&carried] { return carried; });
     if (!it.on) continue;
     std::string on = it.on;
-    co_await WaitUntil([&p, on] { return ButtonReady(p, on); });
+    co_await WaitUntil([&p, &on] { return ButtonReady(p, on); });
     co_await Wait(0.6f);
     co_await p.Tap(on);
   }

@@ -28,6 +28,8 @@ bool DragReady(rr::Player& p, const std::string& path);     // shown, draggable 
 bool Showing(rr::Player& p, const std::string& path);
 
 // Wait until the tool can be carried, then carry it onto the target.
+// (Conditions in play scripts capture strings by reference: a lambda that
+// owns a string inside a co_await is destroyed twice by our compiler.)
 rr::Routine CarryWhenReady(rr::Player& p, std::string tool, std::string target, bool& done);
 
 // A tap step: while the tap area shows, tap it each time the animation

@@ -41,22 +41,30 @@ Routine PlayClinic1(Player& p) {
   }
   // One tap for each stitch, each when the needle waits.
   std::string tap = InPopup("NeedleTapObj");
-  co_await WaitUntil([&p, tap] { return Showing(p, tap); });
+  co_await WaitUntil([&p, &tap] { return Showing(p, tap); });
   while (Showing(p, tap)) {
-    co_await WaitUntil([&p, tap] { return StitchHolds() || !Showing(p, tap); });
+    co_await WaitUntil([&p, &tap] { return StitchHolds() || !Showing(p, tap); });
     if (!Showing(p, tap)) break;
     co_await Wait(0.7f);
     co_await p.Tap(tap);
     co_await Wait(0.3f);
   }
+  // Each plaster onto the first place still free.
   for (int i = 1; i <= 3; ++i) {
     std::string bandage = Tool(("Bandage" + std::to_string(i)).c_str());
+    std::string place;
+    for (int k = 1; k <= 3 && place.empty(); ++k) {
+      std::string at = InPopup(("BandagePlace" + std::to_string(k)).c_str());
+      GameObject* o = p.Find(at);
+      if (o && o->Get<BoxTrigger>()) place = at;
+    }
+    if (place.empty()) break;
     bool carried = false;
-    p.StartRoutine(CarryWhenReady(p, bandage, InPopup(("BandagePlace" + std::to_string(i)).c_str()), carried));
+    p.StartRoutine(CarryWhenReady(p, bandage, place, carried));
     co_await WaitUntil([&carried] { return carried; });
   }
   std::string next = "Canvas/NextBtn";
-  co_await WaitUntil([&p, next] {
+  co_await WaitUntil([&p, &next] {
     GameObject* o = p.Find(next);
     return o && o->anchoredPosition().x <= -199.5f;
   });
