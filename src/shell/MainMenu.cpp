@@ -5,6 +5,7 @@
 #include "engine/store.h"
 #include "platform/Device.h"
 #include "shell/LoadingMenuScene.h"
+#include "shell/ParentalGate.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSetting.h"
 
@@ -63,18 +64,18 @@ void MainMenu::Exit() {
 
 void MainMenu::PrivacypolicyMethod() {
   PlayEffect(&SoundManager::buttonClick);
-  platform::OpenWebPage(platform::ConfigString("privacyPolicyUrl"));
+  OpenLinkForGrownUps(platform::ConfigString("privacyPolicyUrl"));
 }
 
 // The store's page of this very app: the prefix ends in "id=".
 void MainMenu::RateUsMethod() {
   PlayEffect(&SoundManager::buttonClick);
-  platform::OpenWebPage(platform::ConfigString("storeDetailsPrefix") + platform::PackageId());
+  OpenLinkForGrownUps(platform::ConfigString("storeDetailsPrefix") + platform::PackageId());
 }
 
 void MainMenu::MoreGameMethod() {
   PlayEffect(&SoundManager::buttonClick);
-  platform::OpenWebPage(platform::ConfigString("developerPageUrl"));
+  OpenLinkForGrownUps(platform::ConfigString("developerPageUrl"));
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The main menu: play (on to level selection), settings, exit with its
-// confirmation, and the three web pages (privacy policy, rate us, more games).
+// confirmation, and the three web pages (privacy policy, rate us, more games),
+// each behind the grown-ups' gate.
 #pragma once
 #include "engine/behaviour.h"
 

@@ -5,6 +5,7 @@
 #include "shell/LevelSelectionMenu.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/MainMenu.h"
+#include "shell/ParentalGate.h"
 #include "shell/PlayScripts.h"
 #include "shell/SaplashCode.h"
 #include "shell/SmallBehaviours.h"
@@ -22,6 +23,7 @@ void RegisterShell() {
   rr::Registry::Add<MainMenu>("MainMenu");
   rr::Registry::Add<LevelSelectionMenu>("LevelSelectionMenu");
   rr::Registry::Add<BackKey>("BackKey");
+  rr::Registry::Add<ParentalGate>("ParentalGate");
   RegisterSmallBehaviours();
   RegisterShellPlayScripts();
 }

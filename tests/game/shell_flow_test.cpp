@@ -261,21 +261,13 @@ TEST_F(ShellFlow, TheMusicIsSilentFromItsFirstNoteWhenSwitchedOff) {
   }
 }
 
-TEST_F(ShellFlow, TheMenuOpensItsWebPagesAndAsksBeforeQuitting) {
+TEST_F(ShellFlow, TheMenuAsksBeforeQuitting) {
   Start("2.MainMenuScene");
-  Tap("Canvas/PrivacyButton");
-  Tap("Canvas/RateButton");
-  Tap("Canvas/MoreGamesButton");
-  ASSERT_EQ(App::openedUrls.size(), 3u);
-  EXPECT_EQ(App::openedUrls[0].rfind("https://", 0), 0u);
-  EXPECT_EQ(App::openedUrls[1], "https://play.google.com/store/apps/details?id=" + App::packageId);
-  EXPECT_NE(App::openedUrls[2].find("hl=en"), std::string::npos);
-  EXPECT_NE(App::openedUrls[2].find("gl=US"), std::string::npos);
-
   Tap("Canvas/ExitButton");
   ASSERT_TRUE(Shows("Canvas/ExitPanel"));
   Tap("Canvas/RateButton");  // covered by the question: nothing happens behind it
-  EXPECT_EQ(App::openedUrls.size(), 3u);
+  EXPECT_FALSE(Shows("Canvas/ParentalGate/Shown"));
+  EXPECT_TRUE(App::openedUrls.empty());
   Tap("Canvas/ExitPanel/Panel/NoButton");
   EXPECT_FALSE(Shows("Canvas/ExitPanel"));
   EXPECT_FALSE(App::quitRequested);

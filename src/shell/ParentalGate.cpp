@@ -1,0 +1,116 @@
+#include "shell/ParentalGate.h"
+
+#include "ads/AdsManager.h"
+#include "engine/app.h"
+#include "engine/world.h"
+#include "platform/Device.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+using namespace rr;
+
+const char* ParentalGate::DigitWord(int d) {
+  static const char* words[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  return d >= 0 && d <= 9 ? words[d] : "";
+}
+
+void ParentalGate::Describe(Fields& f) {
+  f.ref("Shown", Shown);
+  f.ref("Words", Words);
+  f.ref("Slots", Slots);
+  f.value("TimeOut", TimeOut);
+  f.op("Key", [this](int d) { Key(d); });
+  f.op("Close", [this] { Close(); });
+}
+
+void ParentalGate::Start() {
+  Instance = this;
+  if (Shown) Shown->SetActive(false);
+}
+
+void ParentalGate::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ParentalGate::Open(const std::string& url) {
+  if (!Shown) return;
+  url_ = url;
+  entered_.clear();
+  number_.clear();
+  std::string words;
+  for (int i = 0; i < 3; ++i) {
+    int d = App::RandomRange(0, 10);
+    number_ += char('0' + d);
+    words += std::string(i ? ", " : "") + DigitWord(d);
+  }
+  if (Words) Words->text = words;
+  for (Text* s : Slots)
+    if (s) s->text = "";
+  waited_ = 0;
+  PlayEffect(&SoundManager::PopUpShowSound);
+  if (AdsManager* ads = Ads()) {
+    ads->Show_BannerAd_Medium(AdPosition::BottomLeft);
+    ads->Hide_BannerAd1();
+  }
+  Shown->SetActive(true);
+  App::Log("grown-ups' gate asks for " + number_);
+}
+
+void ParentalGate::Key(int digit) {
+  if (!showing() || digit < 0 || digit > 9) return;
+  size_t at = entered_.size();
+  if (at >= number_.size() || number_[at] != char('0' + digit)) {
+    // Not the number: nothing opens.
+    PlayEffect(&SoundManager::PopUpCloseSound);
+    App::Log("grown-ups' gate: wrong digit, nothing opened");
+    Hide(true);
+    return;
+  }
+  entered_ += char('0' + digit);
+  if (at < Slots.size() && Slots[at]) Slots[at]->text = std::string(1, char('0' + digit));
+  waited_ = 0;
+  PlayEffect(&SoundManager::NumberDialSound);
+  if (entered_ == number_) {
+    std::string url = url_;
+    Hide(true);
+    platform::OpenWebPage(url);
+  }
+}
+
+void ParentalGate::Close() {
+  if (!showing()) return;
+  PlayEffect(&SoundManager::buttonClick);
+  Hide(true);
+}
+
+void ParentalGate::Hide(bool restoreBanners) {
+  url_.clear();
+  entered_.clear();
+  if (Shown) Shown->SetActive(false);
+  if (restoreBanners)
+    if (AdsManager* ads = Ads()) {
+      ads->Hide_BannerAd_Medium();
+      ads->Show_BannerAd1();
+    }
+}
+
+void ParentalGate::Update() {
+  if (!showing()) return;
+  waited_ += Time::unscaledDeltaTime;
+  if (waited_ >= TimeOut) {
+    App::Log("grown-ups' gate: no answer, nothing opened");
+    Hide(true);
+  }
+}
+
+void OpenLinkForGrownUps(const std::string& url) {
+  if (!platform::ConfigBool("parentalGate", true)) {
+    platform::OpenWebPage(url);
+    return;
+  }
+  if (ParentalGate::Instance) ParentalGate::Instance->Open(url);
+  else App::Log("no grown-ups' gate in this scene: not opening " + url);
+}
+
+}  // namespace game

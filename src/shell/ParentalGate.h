@@ -1,0 +1,53 @@
+// The grown-ups' gate: every web address the game opens waits behind it. A
+// calm panel asks a grown-up to enter a three-digit number written in words
+// ("seven, four, two", new each time) on a big digit pad. The right digits
+// open the address; a wrong digit, the close button or 20 s without an answer
+// close the gate and open nothing. While it shows, the scene under it takes
+// no touches, and the banners change as they do for the settings popup.
+//
+// The config's "parentalGate" (on unless set to false) switches it off, and
+// then links open at once.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/components.h"
+
+namespace game {
+
+class ParentalGate : public rr::Behaviour {
+ public:
+  static inline ParentalGate* Instance = nullptr;
+
+  rr::GameObject* Shown = nullptr;   // backdrop and panel, hidden until asked
+  rr::Text* Words = nullptr;         // the number in words
+  std::vector<rr::Text*> Slots;      // the digits entered so far
+  float TimeOut = 20;                // seconds of real time without an answer
+
+  void Describe(rr::Fields& f) override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Ask a grown-up before opening the address.
+  void Open(const std::string& url);
+  void Key(int digit);
+  void Close();
+  bool showing() const { return Shown && Shown->activeSelf(); }
+  const std::string& number() const { return number_; }
+
+  static const char* DigitWord(int digit);
+
+ private:
+  void Hide(bool restoreBanners);
+  std::string url_, number_, entered_;
+  float waited_ = 0;
+};
+
+// Every web address the game opens goes through here: behind the gate when it
+// is on (and nothing opens when the scene has no gate), straight through when
+// the config switches the gate off.
+void OpenLinkForGrownUps(const std::string& url);
+
+}  // namespace game
