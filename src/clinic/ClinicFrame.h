@@ -103,6 +103,9 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   rr::GameObject* particleSystemTransform = nullptr;
   rr::ParticleSystem* TaskParticle = nullptr;
   rr::ParticleSystem* LevelParticle = nullptr;
+  // The patient as they look once treated (smiling, patched up), laid over
+  // the patient and shown when the level is done. Optional.
+  rr::GameObject* PatientWellObj = nullptr;
 
   // A level's controller describes these first, then its own fields.
   void Describe(rr::Fields& f) override;

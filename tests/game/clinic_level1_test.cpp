@@ -188,6 +188,9 @@ TEST_F(ClinicLevel1, ThePanelOffersTheThreeItemsInOrderAndEachToolComesInWhenCho
   EXPECT_FALSE(ButtonOn(kNebulizerOn));
   ASSERT_TRUE(StepUntil([&] { return ButtonOn(kButtons[1]); }));
   EXPECT_TRUE(Clinic().NebulizerSmokeParticle->isPlaying());  // it smokes on until the thermometer is done
+
+  Tap("Canvas/SettingsBtn");
+  EXPECT_TRUE(Shows("Canvas/SettingsPopup"));
 }
 
 // Every counter shows each count for one step, its step set by countSpeed,
@@ -416,7 +419,9 @@ TEST_F(ClinicLevel1, TheNextButtonGoesBackToTheWorkshopToWash) {
   CheckUp();
   TreatUntilPlasters();
   for (int i = 1; i <= 3; ++i) Carry(Tool("Bandage" + std::to_string(i)), FreePlace());
+  EXPECT_FALSE(Shows("Canvas/Patient/PatientWell"));
   ASSERT_TRUE(StepUntil([&] { return Find(kNext)->anchoredPosition().x <= -199.5f; }));
+  EXPECT_TRUE(Shows("Canvas/Patient/PatientWell"));  // smiling, patched up
   Tap(kNext);
   Tap(kNext);  // a second tap waits out its own half second, with the same effect
   StepSeconds(0.45f);
