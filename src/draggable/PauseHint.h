@@ -57,6 +57,8 @@ class PauseHint : public rr::Behaviour {
 
   bool showing() const { return target_ != nullptr; }
   const HintTarget* target() const { return target_; }
+  // Where the hand carries the target to (null for a tap).
+  const rr::GameObject* destination() const { return dest_; }
   // The ready target that comes first (null: nothing to point at).
   static HintTarget* Current(rr::GameObject*& dest);
 

@@ -82,6 +82,9 @@ bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
 bool Input::Reachable(const GameObject* o) {
   Vec2 px;
   if (!o || !o->activeInHierarchy() || !ScreenPointOf(o, px)) return false;
+  // Off the screen (a tool waiting in the wings, a button not yet slid in):
+  // no finger can get there.
+  if (px.x < 0 || px.y < 0 || px.x > float(Screen::pixelW) || px.y > float(Screen::pixelH)) return false;
   static DrawList list;  // kept: asking again allocates nothing
   list.Build();
   const GameObject* hit = list.Raycast(Screen::ToWorld(px));

@@ -1,14 +1,18 @@
 #include "workshop/GrageScript.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsManager.h"
 #include "engine/store.h"
+#include "draggable/GrageToolDrag.h"
+#include "engine/player.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "shell/GameManager.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/SoundManager.h"
+#include "workshop/ToolsCollisionScript.h"
 
 namespace game {
 
@@ -101,6 +105,7 @@ void GrageScript::Describe(Fields& f) {
   f.ref("TaskParticle", TaskParticle);
   f.ref("HandIndications", HandIndications);
   f.ref("LevelParticle", LevelParticle);
+  f.ref("HintSpot", HintSpot);
   f.op("SelectionFunction", [this] { SelectionFunction(); });
   f.op("BackToLevel_Method", [this] { BackToLevel_Method(); });
   f.op("SettingPopUpOn", [this] { SettingPopUpOn(); });
@@ -126,6 +131,11 @@ void GrageScript::Start() {
     Show(BG2, true);
     if (PlayableLevel(g.SelectedLevel)) ToolBar_ComingMethod();
   }
+}
+
+void GrageScript::Update() {
+  ShowStepProgress();
+  PlaceHintSpot();
 }
 
 void GrageScript::OnDestroy() {
@@ -228,6 +238,8 @@ void GrageScript::Tool_Selection_Method() {
 
 void GrageScript::ToolArrived() {
   ShowHand(2, TruckCleaningTools.empty() ? nullptr : TruckCleaningTools.front());
+  step_ = Counter1;
+  stepShownDone_ = false;
   bool interstitial = false;
   switch (Counter1) {
     case 0:
@@ -276,8 +288,104 @@ void GrageScript::ToolArrived() {
     default:
       return;
   }
+  stepTotal_ = StepTargets(step_).size();
   if (interstitial)
     if (AdsManager* ads = Ads()) ads->Show_Ad_Inter(nullptr, false);
+}
+
+// ------------------------------------------------------------ the step on screen
+
+std::vector<GameObject*> GrageScript::StepTargets(int k) const {
+  switch (k) {
+    case 0: return AllLeafList;
+    case 1: return AllColoredDirt;
+    case 2: return AllGreyDirt;
+    case 3: return AllSoapApplyObj;
+    case 4: return AllSoapremoveObj;
+    case 5: return AllDropsObj;
+    case 6: {
+      std::vector<GameObject*> v = AllDropsObj2;
+      v.insert(v.end(), PolishObj.begin(), PolishObj.end());
+      return v;
+    }
+    case 7: return PolishRemoveObj;
+    default: return {};
+  }
+}
+
+GameObject* GrageScript::ContactOf(GameObject* tool) {
+  if (!tool) return nullptr;
+  for (GameObject* c : tool->children())
+    if (c->Get<ToolsCollisionScript>()) return c;
+  return nullptr;
+}
+
+namespace {
+
+// How far a target that is rubbed away (or on) is done, 0 to 1, by its
+// picture: the dust and the buffed wax clear, the wax goes on.
+float PartDone(int step, const GameObject* t) {
+  const Image* img = t ? t->Get<Image>() : nullptr;
+  if (!img) return 0;
+  float a = img->color.a;
+  switch (step) {
+    case 2: return std::clamp((1.f - a) / 0.9f, 0.f, 1.f);
+    case 6: return t->tag() == "Polish" ? std::clamp(a / 0.99f, 0.f, 1.f) : 0.f;
+    case 7: return std::clamp((1.f - a) / 0.91f, 0.f, 1.f);
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+float GrageScript::StepProgress() const {
+  if (step_ < 0 || stepTotal_ == 0) return 0;
+  float left = 0;
+  for (GameObject* t : StepTargets(step_)) left += 1.f - PartDone(step_, t);
+  return std::clamp(1.f - left / float(stepTotal_), 0.f, 1.f);
+}
+
+// The bar tells the truth: it grows with the targets done (and the dust
+// rubbed half away) and is full exactly when the tool's step is done. Once
+// full it is left alone, to empty as the tool hands over.
+void GrageScript::ShowStepProgress() {
+  if (!FrontBar || step_ < 0 || stepShownDone_) return;
+  float p = StepProgress();
+  FrontBar->fillAmount = std::max(FrontBar->fillAmount, p);
+  if (p >= 1.f) {
+    FrontBar->fillAmount = 1.f;
+    stepShownDone_ = true;
+  }
+}
+
+void GrageScript::PlaceHintSpot() {
+  if (!HintSpot) return;
+  GameObject* tool = step_ >= 0 && !TruckCleaningTools.empty() ? TruckCleaningTools.front() : nullptr;
+  GameObject* contact = ContactOf(tool);
+  GameObject* next = nullptr;
+  if (contact && contact->Get<BoxTrigger>())
+    for (GameObject* t : StepTargets(step_))
+      if (t && t->activeInHierarchy()) {
+        next = t;
+        break;
+      }
+  if (!next) {
+    if (HintSpot->activeSelf()) HintSpot->SetActive(false);
+    return;
+  }
+  // Where the tool's centre goes so that its contact sits on the target,
+  // kept inside the box the tool can be carried in.
+  Vec2 target = Player::WorldCentre(next);
+  Vec3 c = contact->worldPosition();
+  Vec2 spot = target - (Vec2{c.x, c.y} - Player::WorldCentre(tool));
+  if (auto* drag = tool->Get<GrageToolDrag>(); drag && drag->ClampType == Clamping::Clamp &&
+                                              drag->Type == PositionType::Position) {
+    spot.x = GrageToolDrag::ClampTo(spot.x, drag->X1, drag->X2);
+    spot.y = GrageToolDrag::ClampTo(spot.y, drag->Y1, drag->Y2);
+  }
+  Vec3 p = HintSpot->worldPosition();
+  HintSpot->setWorldPosition({spot.x, spot.y, p.z});
+  if (!HintSpot->activeSelf()) HintSpot->SetActive(true);
 }
 
 void GrageScript::ToolBar_ComingMethod2() {

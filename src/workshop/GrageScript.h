@@ -35,6 +35,9 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   rr::GameObject* obj2 = nullptr;
   std::vector<rr::GameObject*> AllTruckParts;
   int Counter1 = 0;
+  // The bar's rate for the tool in use, set as each tool comes. The bar
+  // itself shows how much of the step is really done (StepProgress): at
+  // these rates it would fill long before some steps end, or never.
   float BarValueIncrease = 0;
   rr::GameObject* FireTruck2 = nullptr;
   rr::GameObject* NewTire1 = nullptr;
@@ -66,9 +69,13 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   rr::ParticleSystem* TaskParticle = nullptr;
   std::vector<rr::GameObject*> HandIndications;
   rr::ParticleSystem* LevelParticle = nullptr;
+  // Where the pause hint carries the tool in use: placed so that the tool's
+  // contact lands on the next target still waiting; hidden when none is.
+  rr::GameObject* HintSpot = nullptr;
 
   void Describe(rr::Fields& f) override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Buttons.
@@ -85,6 +92,13 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   void level_CompleteMethod();
   // Open the lowest locked level card and remember it for level selection.
   void SetMehtod();
+
+  // The targets still waiting for washing tool k (0 to 7).
+  std::vector<rr::GameObject*> StepTargets(int k) const;
+  // The tool's contact object: its child that carries the contact rules.
+  static rr::GameObject* ContactOf(rr::GameObject* tool);
+  // How much of the step of the tool in use is done, 0 to 1, as the bar shows it.
+  float StepProgress() const;
 
   // The tool effects the held tools set going.
   rr::GameObject* GetBlourRound() override { return BlourRound; }
@@ -104,6 +118,14 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   void PointAtToolButton();
   void ShowHand(size_t i, rr::GameObject* at);
   void SwitchToolButton(int i, bool on);
+  void PlaceHintSpot();
+  void ShowStepProgress();
+
+  // The washing step of the tool in use (-1 while none has arrived), how
+  // many targets it had when it came, and whether the bar showed it done.
+  int step_ = -1;
+  size_t stepTotal_ = 0;
+  bool stepShownDone_ = false;
 };
 
 }  // namespace game

@@ -84,11 +84,6 @@ void ToolsCollisionScript::Describe(Fields& f) {
 
 // ------------------------------------------------------------ common steps
 
-void ToolsCollisionScript::BarStep(GrageScript& g) {
-  if (!g.FrontBar) return;
-  g.FrontBar->fillAmount = std::clamp(g.FrontBar->fillAmount + g.BarValueIncrease * Time::fixedDeltaTime, 0.f, 1.f);
-}
-
 void ToolsCollisionScript::ContactEffect(GrageScript& g, BoxTrigger* other) {
   if (!g.particleSystemTransform) return;
   Vec3 me = gameObject()->worldPosition();
@@ -160,7 +155,6 @@ void ToolsCollisionScript::OnTriggerEnter2D(BoxTrigger* other) {
   const std::string& tag = o->tag();
 
   if (me == "ColliderObjOFLeves" && tag == "Leaf") {
-    BarStep(*g);
     if (auto* p = o->Get<TweenPresets>()) p->Restart("LeafLeave");
     TakeOff(other);
     if (Emptied(g->AllLeafList, o)) {
@@ -169,23 +163,19 @@ void ToolsCollisionScript::OnTriggerEnter2D(BoxTrigger* other) {
       Commmon_Again_ToolCallingMethod();
     }
   } else if (me == "ColliderObjSmallDirt" && tag == "Leaf") {
-    BarStep(*g);
     ScaleTo(o, {0, 0, 0}, 0.5f).SetEase(EaseType::Linear);
     TakeOff(other);
     if (Emptied(g->AllColoredDirt, o)) ListDone(*g);
   } else if (me == "ColliderObjSoap" && tag == "Soap") {
-    BarStep(*g);
     Fade(o, 1);
     TakeOff(other);
     PlayEffect(&SoundManager::Soap);
     if (Emptied(g->AllSoapApplyObj, o)) ListDone(*g);
   } else if (me == "ColliderObjSoapRemove" && tag == "Soap") {
-    BarStep(*g);
     Fade(o, 0);
     TakeOff(other);
     if (Emptied(g->AllSoapremoveObj, o)) ListDone(*g);
   } else if (me == "ColliderObjDrop" && tag == "Drops") {
-    BarStep(*g);
     Fade(o, 1);
     TakeOff(other);
     ContactEffect(*g, other);
@@ -208,7 +198,6 @@ void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
 
   if (me == "ColliderObjWater" && tag == "Leaf") {
     if (!img) return;
-    BarStep(*g);
     if (FadeStep(img, -0.2f) > 0.1f) return;
     TakeOff(other);
     FadeAway(o);
@@ -217,7 +206,6 @@ void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
     if (removed && g->AllGreyDirt.empty()) NextTool(&SoundManager::CorrectThingHappenSound);
   } else if (me == "ColliderObjPolish1" && tag == "Polish") {
     if (!img) return;
-    BarStep(*g);
     float a = FadeStep(img, 0.2f);
     if (SoundManager* s = SoundManager::instance) s->PlayLoop(s->PolishRemoverSound);
     if (a < 0.99f) return;
@@ -231,7 +219,6 @@ void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
     if (removed && PolishingDone(*g)) FinishPolishing(*g);
   } else if (me == "ColliderObjPolish2" && tag == "Polish") {
     if (!img) return;
-    BarStep(*g);
     if (FadeStep(img, -0.2f) > 0.09f) return;
     TakeOff(other);
     FadeAway(o);

@@ -39,7 +39,6 @@ class ToolsCollisionScript : public rr::Behaviour {
   bool PlacePart(rr::BoxTrigger* other);
   // Next tool, with a sound first.
   void NextTool(const rr::AudioClip SoundManager::*sound);
-  void BarStep(GrageScript& g);
   void ContactEffect(GrageScript& g, rr::BoxTrigger* other);
   // The last target of an entry rule is off: next tool, then the stars.
   void ListDone(GrageScript& g);

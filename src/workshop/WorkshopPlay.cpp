@@ -27,31 +27,6 @@ bool Arrived(const GameObject* o, Vec2 anchored) {
   return std::abs(a.x - anchored.x) < 1 && std::abs(a.y - anchored.y) < 1;
 }
 
-// The tool's contact object: the child that carries the contact rules.
-GameObject* ContactOf(GameObject* tool) {
-  for (GameObject* c : tool->children())
-    if (c->Get<ToolsCollisionScript>()) return c;
-  return nullptr;
-}
-
-// The targets still waiting for the tool that is in use.
-std::vector<GameObject*> TargetsOf(const GrageScript& g, int tool) {
-  switch (tool) {
-    case 0: return g.AllLeafList;
-    case 1: return g.AllColoredDirt;
-    case 2: return g.AllGreyDirt;
-    case 3: return g.AllSoapApplyObj;
-    case 4: return g.AllSoapremoveObj;
-    case 5: return g.AllDropsObj;
-    case 6: {
-      std::vector<GameObject*> v = g.AllDropsObj2;
-      v.insert(v.end(), g.PolishObj.begin(), g.PolishObj.end());
-      return v;
-    }
-    default: return g.PolishRemoveObj;
-  }
-}
-
 // Finger points that carry the tool's contact over a target, lingering a
 // little so that the rubbing tools (water, polish) have time to work.
 void AddRub(std::vector<Vec2>& path, Vec2 centre, Vec2 contactOffset, int strokes) {
@@ -102,7 +77,7 @@ Routine PlayWorkshop(Player& p) {
     g = GrageScript::instance;
     if (!g || g->TruckCleaningTools.empty()) co_return;
     GameObject* t = g->TruckCleaningTools.front();
-    GameObject* contact = ContactOf(t);
+    GameObject* contact = GrageScript::ContactOf(t);
     if (!contact) co_return;
     std::string path = t->path();
     co_await Wait(0.5f);
@@ -113,7 +88,7 @@ Routine PlayWorkshop(Player& p) {
       Vec3 cw = contact->worldPosition();
       Vec2 off = Vec2{cw.x, cw.y} - Player::WorldCentre(t);
       std::vector<Vec2> points;
-      for (GameObject* target : TargetsOf(*g, tool)) {
+      for (GameObject* target : g->StepTargets(tool)) {
         if (!target) continue;
         Vec2 c = Player::WorldCentre(target);
         if (target->rectSize().x > 600) {
