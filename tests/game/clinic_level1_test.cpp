@@ -331,6 +331,7 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   EXPECT_FALSE(Shows(Tool("TweezerDragObj")));
   ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("ScissorDragObj")); }));
   EXPECT_TRUE(Logged("Done G Done"));
+  EXPECT_TRUE(Shows("Canvas/Hands/ScissorHand"));
   Carry(Tool("ScissorDragObj"), InPopup("ColliderScissor1"));
   int before = game::ClinicFrame::interstitialsAsked;
   ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("PiodineBottoleDragObj")); }));
@@ -344,6 +345,7 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   EXPECT_NE(Find(InPopup("ColliderPaoidine1"))->Get<BoxTrigger>(), nullptr);  // kept for the cotton
   Animator* antiseptic = Clinic().PaodineAnimObj->Get<Animator>();
   ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Cotton_BirdDragObj")); }));
+  EXPECT_TRUE(Shows("Canvas/Hands/CottonHand"));
   EXPECT_EQ(antiseptic->speed, 0);
   float held = antiseptic->time();
   StepSeconds(1);
@@ -375,6 +377,8 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   EXPECT_FALSE(Shows(InPopup("NeedleTapObj")));
   ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }));
   EXPECT_TRUE(Shows("Canvas/Treatment/BandageParentobj"));
+  EXPECT_TRUE(Shows("Canvas/Hands/BandageHand1"));
+  EXPECT_EQ(Clinic().HandIndications.size(), 3u);
 }
 
 // With n plasters, n go on (any plaster on any free place), n interstitials
