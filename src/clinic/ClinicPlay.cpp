@@ -34,13 +34,13 @@ Routine CarryWhenReady(Player& p, std::string tool, std::string target, bool& do
 }
 
 Routine TapEachHold(Player& p, std::string tapArea, std::function<Animator*()> anim, bool& done) {
-  auto holds = [anim] {
+  auto holds = [&anim] {
     Animator* a = anim();
     return a && a->isActiveAndEnabled() && a->speed == 0;
   };
-  co_await WaitUntil([&p, tapArea] { return Showing(p, tapArea); });
+  co_await WaitUntil([&p, &tapArea] { return Showing(p, tapArea); });
   while (Showing(p, tapArea)) {
-    co_await WaitUntil([&p, tapArea, holds] { return holds() || !Showing(p, tapArea); });
+    co_await WaitUntil([&p, &tapArea, &holds] { return holds() || !Showing(p, tapArea); });
     if (!Showing(p, tapArea)) break;
     co_await Wait(0.7f);
     co_await p.Tap(tapArea);
@@ -51,7 +51,7 @@ Routine TapEachHold(Player& p, std::string tapArea, std::function<Animator*()> a
 
 Routine TapNextWhenIn(Player& p) {
   std::string next = "Canvas/NextBtn";
-  co_await WaitUntil([&p, next] {
+  co_await WaitUntil([&p, &next] {
     GameObject* o = p.Find(next);
     return o && o->anchoredPosition().x <= -199.5f;
   });

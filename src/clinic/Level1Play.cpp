@@ -17,13 +17,6 @@ const char* kPopup = "Canvas/LegTreatmentPopUpObj";
 std::string InPopup(const char* name) { return std::string(kPopup) + "/" + name; }
 std::string Tool(const char* name) { return std::string("Canvas/Treatment/") + name; }
 
-// The stitching animation waits for a tap.
-bool StitchHolds() {
-  auto* c = AccidentLevel1ClinicScript::Instance;
-  auto* a = c && c->WoundAnimObj ? c->WoundAnimObj->Get<Animator>() : nullptr;
-  return a && a->isActiveAndEnabled() && a->speed == 0;
-}
-
 Routine PlayClinic1(Player& p) {
   bool checked = false;
   p.StartRoutine(PlayCheckUp(p, checked));
@@ -40,15 +33,12 @@ Routine PlayClinic1(Player& p) {
     co_await WaitUntil([&carried] { return carried; });
   }
   // One tap for each stitch, each when the needle waits.
-  std::string tap = InPopup("NeedleTapObj");
-  co_await WaitUntil([&p, &tap] { return Showing(p, tap); });
-  while (Showing(p, tap)) {
-    co_await WaitUntil([&p, &tap] { return StitchHolds() || !Showing(p, tap); });
-    if (!Showing(p, tap)) break;
-    co_await Wait(0.7f);
-    co_await p.Tap(tap);
-    co_await Wait(0.3f);
-  }
+  bool stitched = false;
+  p.StartRoutine(TapEachHold(p, InPopup("NeedleTapObj"), [] {
+    auto* c = AccidentLevel1ClinicScript::Instance;
+    return c && c->WoundAnimObj ? c->WoundAnimObj->Get<Animator>() : nullptr;
+  }, stitched));
+  co_await WaitUntil([&stitched] { return stitched; });
   // Each plaster onto the first place still free.
   for (int i = 1; i <= 3; ++i) {
     std::string bandage = Tool(("Bandage" + std::to_string(i)).c_str());
@@ -63,13 +53,7 @@ Routine PlayClinic1(Player& p) {
     p.StartRoutine(CarryWhenReady(p, bandage, place, carried));
     co_await WaitUntil([&carried] { return carried; });
   }
-  std::string next = "Canvas/NextBtn";
-  co_await WaitUntil([&p, &next] {
-    GameObject* o = p.Find(next);
-    return o && o->anchoredPosition().x <= -199.5f;
-  });
-  co_await Wait(0.8f);
-  co_await p.Tap(next);
+  p.StartRoutine(TapNextWhenIn(p));
 }
 
 }  // namespace

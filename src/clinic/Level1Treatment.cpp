@@ -3,7 +3,6 @@
 #include "clinic/ClinicLevels.h"
 #include "clinic/ClinicPlay.h"
 #include "engine/app.h"
-#include "engine/tween.h"
 #include "engine/world.h"
 #include "rescue/AccidentCollision.h"
 #include "rescue/AnimControllerScript.h"
@@ -44,11 +43,7 @@ void Clinic1::Describe(Fields& f) {
 // 1. The popup is in: the tweezers come.
 void Clinic1::HandOver() {
   PlayEffect(&SoundManager::WoohSound);
-  ComeIn(TweezerObj, [this] {
-    Show(TweezerColliderObj, true);
-    DragOn(TweezerObj, true);
-    ShowFirstHand();
-  });
+  ToolComesIn(TweezerObj, TweezerColliderObj, false);
 }
 
 // 2. The gravel is out: the scissors come.
@@ -56,12 +51,7 @@ void Clinic1::Tweezer_WorkDoneMethod() {
   App::Log("Done G Done");
   Play(TaskParticle);
   PlayEffect(&SoundManager::So_GoodSound);
-  ComeIn(ScissorObj, [this] {
-    PlayEffect(&SoundManager::WoohSound);
-    ShowFirstHand();
-    Show(ScissorColliderObj, true);
-    DragOn(ScissorObj, true);
-  });
+  ToolComesIn(ScissorObj, ScissorColliderObj, true);
 }
 
 // 3. The trouser leg is cut away: the antiseptic bottle comes.
@@ -71,23 +61,13 @@ void Clinic1::Scissor_WorkDoneMethod() {
   PlayEffect(&SoundManager::CoolSound);
   Show(ScissorAnimObj, false);
   Show(PaodineAnimObj, true);
-  ComeIn(PaodineBottleObj, [this] {
-    PlayEffect(&SoundManager::WoohSound);
-    ShowFirstHand();
-    Show(PaodineColliderObj, true);
-    DragOn(PaodineBottleObj, true);
-    AskForInterstitial();
-  });
+  ToolComesIn(PaodineBottleObj, PaodineColliderObj, true, [this] { AskForInterstitial(); });
 }
 
 // 4. The antiseptic is on: its animation holds while the cotton comes.
 void Clinic1::Cotton_CallMethod() {
   AnimatorSpeed(PaodineAnimObj, 0);
-  ComeIn(PaodineCottonObj, [this] {
-    PlayEffect(&SoundManager::WoohSound);
-    ShowFirstHand();
-    DragOn(PaodineCottonObj, true);
-  });
+  ToolComesIn(PaodineCottonObj, nullptr, true);
 }
 
 // 5. The wound is clean: the needle comes.
@@ -96,28 +76,15 @@ void Clinic1::Cotton_WorkDoneMethod() {
   Play(TaskParticle);
   Show(SimpleWoundObj, false);
   Show(WoundAnimObj, true);
-  ComeIn(NeedleObj, [this] {
-    PlayEffect(&SoundManager::WoohSound);
-    ShowFirstHand();
-    Show(WoundColliderObj, true);
-    DragOn(NeedleObj, true);
-  });
+  ToolComesIn(NeedleObj, WoundColliderObj, true);
 }
 
-void Clinic1::NeedleTapWorkingMethod() {
-  Show(NeedleTapObj, true);
-  StartRoutine(Delayiing());
-}
+void Clinic1::NeedleTapWorkingMethod() { TapStepOn(NeedleTapObj, NeedleTapText); }
 
 void Clinic1::NeedleTextMethod() { StartRoutine(Delayiing()); }
 
 // The tap hint pops up, stays 2 s and shrinks away.
-Routine Clinic1::Delayiing() {
-  if (!NeedleTapText) co_return;
-  ScaleTo(NeedleTapText, {1, 1, 1}, 0.5f).SetEase(EaseType::Linear);
-  co_await Wait(2);
-  if (NeedleTapText) ScaleTo(NeedleTapText, {0, 0, 0}, 0.5f).SetEase(EaseType::Linear);
-}
+Routine Clinic1::Delayiing() { return PopTapHint(NeedleTapText); }
 
 void Clinic1::StitchingDoingMethod() {
   PlayEffect(&SoundManager::ParticleSound1);
@@ -135,14 +102,7 @@ void Clinic1::StitchingDoneMethod() {
   AskForInterstitial();
   Show(NeedleTapObj, false);
   PlayEffect(&SoundManager::WoohSound);
-  if (BandageObj.empty()) return;
-  GameObject* bandage = BandageObj.front();
-  ComeIn(bandage, [this, bandage] {
-    ShowFirstHand();
-    Show(BandageParentobj, true);
-    DragOn(bandage, true);
-    if (!BandageObj.empty() && BandageObj.front() == bandage) BandageObj.erase(BandageObj.begin());
-  });
+  BandageComesIn(BandageObj, BandageParentobj);
 }
 
 // ------------------------------------------------------------ contact rules
