@@ -23,12 +23,18 @@ void InterAd_Calling::OpenFake_Loading() {
 }
 
 Routine InterAd_Calling::ShowInt() {
+  // A second sequence may start while this one waits: each ends with the
+  // completion and the fake-bar choice it was started with.
+  bool fake = IsFakeLoading;
+  std::function<void()> notify = Notify;
   App::Log("ShowInt");
   Time::timeScale = 0;
   co_await WaitRealtime(2.0f);
   Time::timeScale = 1;
   if (AdsManager* ads = Ads()) ads->ShowInterstitialAd();
   co_await Wait(0.1f);
+  IsFakeLoading = fake;
+  Notify = std::move(notify);
   ShowNextScreen();
 }
 
@@ -50,13 +56,13 @@ void InterAd_Calling::Fake_Load() {
   }
   // The bar fills on real time while the game stands still.
   Time::timeScale = 0;
-  FillTo(LoadingBar, 1, 5).SetEase(EaseType::Linear).SetUpdate(true).OnComplete([this] {
+  FillTo(LoadingBar, 1, 5).SetEase(EaseType::Linear).SetUpdate(true).OnComplete([this, notify = Notify] {
     Time::timeScale = 1;
     if (AdsManager* ads = Ads()) {
       ads->Hide_BannerAd_Medium();
       ads->Show_BannerAd1();
     }
-    if (Notify) Notify();
+    if (notify) notify();
     if (FakeLoading) FakeLoading->SetActive(false);
     if (LoadingBar) LoadingBar->fillAmount = 0;
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/app.h"
@@ -449,6 +450,8 @@ bool SimShow::Show(const std::shared_ptr<SimulatedAdNetwork::FullScreen>& ad, st
   ++net.shows_[int(st.format)];
   screen->SetActive(true);
   bool rewarding = Rewarding(st.format);
+  if (GameObject* title = screen->Find("Title"))
+    if (auto* t = title->Get<rr::Text>()) t->text = std::string("Test ad: ") + FormatName(st.format);
   if (GameObject* c = screen->Find("Countdown")) c->SetActive(rewarding);
   if (GameObject* r = screen->Find("Reward")) r->SetActive(false);
   if (GameObject* close = screen->Find("CloseButton")) {
@@ -460,6 +463,9 @@ bool SimShow::Show(const std::shared_ptr<SimulatedAdNetwork::FullScreen>& ad, st
     if (g_live) g_live->WhilePaused(dt);
   };
   World::Get().Pause(true);
+  char when[64];
+  std::snprintf(when, sizeof when, "%.4f", rr::Time::time);
+  rr::App::Log(std::string("test ads: the ") + FormatName(st.format) + " ad covers the game at " + when + " s");
   net.At(0, [weak] {
     auto shown = weak.lock();
     if (shown && shown->OnAdFullScreenContentOpened) shown->OnAdFullScreenContentOpened();

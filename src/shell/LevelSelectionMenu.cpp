@@ -135,16 +135,16 @@ void LevelSelectionMenu::NoBtn_Method() {
   if (WatchAdsPopUp) MoveAnchored(WatchAdsPopUp, kPopupOut, 0.5f).SetEase(EaseType::Linear);
 }
 
-// The popup stays until the reward arrives; with no ad to show, nothing more
-// happens and the player may try again or say no.
+// The popup stays until the reward arrives. With no ad to show, a sleeping
+// TV says so without words and the popup goes away.
 void LevelSelectionMenu::YesBtn_Method() {
   PlayEffect(&SoundManager::buttonClick);
-  if (AdsManager* ads = Ads()) {
-    // The reward may come after this scene has gone: it then opens nothing.
-    ads->Show_Ad_Reward([] {
-      if (Instance) Instance->UnLocking_Level_Method_Call();
-    });
-  }
+  AdsManager* ads = Ads();
+  // The reward may come after this scene has gone: it then opens nothing.
+  bool shown = ads && ads->ShowRewardOrNoAdSign([] {
+    if (Instance) Instance->UnLocking_Level_Method_Call();
+  });
+  if (!shown && WatchAdsPopUp) MoveAnchored(WatchAdsPopUp, kPopupOut, 0.5f).SetEase(EaseType::Linear);
 }
 
 void LevelSelectionMenu::UnLocking_Level_Method_Call() {

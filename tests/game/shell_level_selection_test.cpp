@@ -24,6 +24,8 @@ class LevelSelection : public rrtest::EngineTest {
     App::dataDir = dataDir;
   }
   void Start() {
+    // The ad service (with no ad network: nothing ever loads) made at start-up.
+    if (!game::AdsManager::Instance) game::Hooks().createSurvivors();
     World::Get().LoadSceneNow("4.LevelSelection");
     StepFrames(1);
   }
@@ -94,13 +96,21 @@ TEST_F(LevelSelection, ALockedCardCannotBePlayedButOpensTheWatchAdPopup) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->PassVariable, 1);
 
-  // No ad can be shown here: yes leaves everything as it was.
+  // No ad can be shown here: yes shows the sleeping TV instead, and the
+  // popup goes; the card stays locked.
   Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+  StepFrames(2);
+  EXPECT_TRUE(Shows("AdsManager/NoAdSign"));
   StepSeconds(1);
-  EXPECT_NEAR(PopupAt().y, -70, 1);
+  EXPECT_NEAR(PopupAt().y, 1570, 1);
   EXPECT_FALSE(Unlocked(1));
   EXPECT_FALSE(Settings::HasKey("UnlockedLevels1"));
+  StepSeconds(2);
+  EXPECT_FALSE(Shows("AdsManager/NoAdSign"));
 
+  Tap(Card(1) + "/Lock");
+  StepSeconds(0.6f);
+  EXPECT_NEAR(PopupAt().y, -70, 1);
   Tap("Canvas/WatchAdsPopUp/Panel/NoButton");
   StepSeconds(0.6f);
   EXPECT_NEAR(PopupAt().y, 1570, 1);

@@ -22,7 +22,7 @@ set(RR_CLIP_FIELDS
   LevelSelectionSound OpenDoorSound PlaneMovingSound TapAtPumpSound
   TapAtValveSound TruckSound WaterSpillSound WaterSaprayOut WaterPipeSound
   GirlSlipSound ThermometerSound BonesStapleSound)
-set(RR_EXTRA_CLIPS Cheer1 Cheer2 Cheer3 Cheer4 Music_Menu)
+set(RR_EXTRA_CLIPS Cheer1 Cheer2 Cheer3 Cheer4 Music_Menu SleepyTvSound)
 # The clips played repeating; each must wrap around without a click.
 set(RR_LOOP_CLIPS
   BlowerSound DryerSound WaterShowerSound Soap PolishRemoverSound OxygenSound

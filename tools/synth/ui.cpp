@@ -33,6 +33,13 @@ Buf play_button() {  // bouncy rising run with a shimmer
   return b;
 }
 
+Buf sleepy_tv() {  // the no-ad sign: a sleepy yawn on soft marimba, then a tiny snore
+  Buf b = play(V::Marimba, {{0, 76, 0.35}, {0.2, 72, 0.35}, {0.4, 67, 0.7}});
+  mix(b, whoosh(0.5, 320, 150, 31), 0.7, 0.22);
+  mix(b, blip(230, 160, 0.32), 0.74, 0.22);
+  return b;
+}
+
 Buf popup(bool show) {
   Buf b = show ? blip(420, 980, 0.18) : blip(900, 380, 0.18);
   mix(b, glock(midi(show ? 84 : 79), 0.2), show ? 0.07 : 0, 0.25);
@@ -113,6 +120,7 @@ void add_ui(Table& t) {
   add("PlayButtonSound", "bouncy rising marimba run with a shimmer", play_button);
   add("PopUpShowSound", "rising bloop with a bell", [] { return popup(true); });
   add("PopUpCloseSound", "falling bloop settling with a soft knock", [] { return popup(false); });
+  add("SleepyTvSound", "sleepy falling yawn on soft marimba and a tiny snore", sleepy_tv);
   add("CheckUpItemSelectSound", "two-note bell blip", [] { return play(V::Glock, {{0, 88, 0.15}, {0.06, 93, 0.22}}); });
   add("LevelSelectionSound", "marimba note with a bell on top", [] {
     Buf b = play(V::Marimba, {{0, 79, 0.3}});
