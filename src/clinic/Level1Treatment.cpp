@@ -107,54 +107,43 @@ void Clinic1::StitchingDoneMethod() {
 
 // ------------------------------------------------------------ contact rules
 
-bool Clinic1::TreatmentRules(AccidentCollisionScript& self, BoxTrigger* other) {
-  using A = AccidentCollisionScript;
-  Clinic1* c = Instance;
-  // Each tool meets its own target only; the first own-name match decides.
-  auto rule = [&](const char* target, Settle how, Clip sound, auto then) {
-    if (!c || !A::Named(other, target)) return true;
-    App::Log("BloodPressure");
-    c->SettleTool(self, other, how, sound);
-    then(*c);
-    return true;
-  };
-  const Settle cutter{.removeOwnImage = true, .hideSelf = true};
-  const Settle tool{.hideSelf = true};
-  if (self.SelfNamed("TweezerDragObj"))
-    return rule("ColliderTweezer1", cutter, &SoundManager::ParticleSound1,
-                [](Clinic1& k) { AnimatorOn(k.TweezerAnimObj, 1); });
-  if (self.SelfNamed("ScissorDragObj"))
-    return rule("ColliderScissor1", cutter, &SoundManager::ParticleSound2,
-                [](Clinic1& k) { AnimatorOn(k.ScissorAnimObj, 1); });
-  // The bottle leaves its target's area for the cotton.
-  if (self.SelfNamed("PiodineBottoleDragObj"))
-    return rule("ColliderPaoidine1", Settle{.removeOtherTrigger = false, .hideSelf = true},
-                &SoundManager::ParticleSound3, [](Clinic1& k) { AnimatorOn(k.PaodineAnimObj, 1); });
-  if (self.SelfNamed("Cotton_BirdDragObj"))
-    return rule("ColliderPaoidine1", tool, &SoundManager::ParticleSound1,
-                [](Clinic1& k) { AnimatorSpeed(k.PaodineAnimObj, 1); });
-  if (self.SelfNamed("NeedleDragObj"))
-    return rule("ColliderStitch1", tool, &SoundManager::EvenComplete1, [](Clinic1& k) {
-      AnimatorOn(k.WoundAnimObj, 0);
-      k.NeedleTapWorkingMethod();
-    });
-  // Any plaster fits any free place on the leg.
-  if (self.SelfTagged("Bandage")) {
-    if (!c || !A::Tagged(other, "BandageCollider")) return true;
-    App::Log("BloodPressure");
-    GameObject* place = other->gameObject();
-    c->SettleTool(self, other, tool, &SoundManager::EvenComplete3);
-    ShowOpaque(place);
-    if (!c->BandageObj.empty()) {
-      c->StitchingDoneMethod();
-    } else {
-      App::Log("LevelDone");
-      c->LevelComplete_Method();
-    }
-    return true;
-  }
-  return false;
-}
+namespace {
+
+const Settle kCutter{.removeOwnImage = true, .hideSelf = true};
+const Settle kTool{.hideSelf = true};
+const Settle kBottle{.removeOtherTrigger = false, .hideSelf = true};  // the cotton uses the same target
+
+// Each tool meets its own target only; any plaster fits any free place.
+const TreatmentRule<Clinic1> kRules[] = {
+    {"TweezerDragObj", "ColliderTweezer1", false, kCutter, "BloodPressure", &SoundManager::ParticleSound1,
+     [](Clinic1& c, GameObject*) { ClinicFrame::AnimatorOn(c.TweezerAnimObj, 1); }},
+    {"ScissorDragObj", "ColliderScissor1", false, kCutter, "BloodPressure", &SoundManager::ParticleSound2,
+     [](Clinic1& c, GameObject*) { ClinicFrame::AnimatorOn(c.ScissorAnimObj, 1); }},
+    {"PiodineBottoleDragObj", "ColliderPaoidine1", false, kBottle, "BloodPressure", &SoundManager::ParticleSound3,
+     [](Clinic1& c, GameObject*) { ClinicFrame::AnimatorOn(c.PaodineAnimObj, 1); }},
+    {"Cotton_BirdDragObj", "ColliderPaoidine1", false, kTool, "BloodPressure", &SoundManager::ParticleSound1,
+     [](Clinic1& c, GameObject*) { ClinicFrame::AnimatorSpeed(c.PaodineAnimObj, 1); }},
+    {"NeedleDragObj", "ColliderStitch1", false, kTool, "BloodPressure", &SoundManager::EvenComplete1,
+     [](Clinic1& c, GameObject*) {
+       // The stitching holds on its first frame until the first tap.
+       ClinicFrame::AnimatorOn(c.WoundAnimObj, 0);
+       c.NeedleTapWorkingMethod();
+     }},
+    {"Bandage", "BandageCollider", true, kTool, "BloodPressure", &SoundManager::EvenComplete3,
+     [](Clinic1& c, GameObject* place) {
+       ClinicFrame::ShowOpaque(place);
+       if (!c.BandageObj.empty()) {
+         c.StitchingDoneMethod();
+       } else {
+         App::Log("LevelDone");
+         c.LevelComplete_Method();
+       }
+     }},
+};
+
+}  // namespace
+
+bool Clinic1::TreatmentRules(AccidentCollisionScript& self, BoxTrigger* other) { return RunTreatmentRules(kRules, self, other); }
 
 // ------------------------------------------------------------ registration
 
