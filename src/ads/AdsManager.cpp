@@ -198,8 +198,11 @@ namespace {
 // of its active tier at its place.
 void ShowSmallBanner(bool initialised, const std::shared_ptr<BannerView>& medium, bool mediumTier,
                      const std::shared_ptr<BannerView>& low, bool lowTier, AdPosition pos) {
-  HideView(medium);
-  HideView(low);
+  try {
+    HideView(medium);
+    HideView(low);
+  } catch (...) {
+  }
   if (!initialised) return;
   if (mediumTier && medium) ShowView(medium, pos);
   else if (lowTier && low) ShowView(low, pos);

@@ -77,8 +77,12 @@ void UseAdFlags(const rr::Options& opt) {
   platform::AdFailures failures;
   std::string why;
   if (!flag("--ads-fail").empty()) platform::ParseAdFailures(flag("--ads-fail"), failures, why);
-  platform::UseAdNetwork(flag("--ads").empty() ? "test" : flag("--ads"), failures);
-  platform::UseConsent(flag("--consent"), why);
+  std::string network = flag("--ads").empty() ? "test" : flag("--ads");
+  platform::UseAdNetwork(network, failures);
+  // Without an ad network there is nothing to consent to, unless asked.
+  std::string consent = flag("--consent");
+  if (consent.empty() && network == "none") consent = "not-required";
+  platform::UseConsent(consent, why);
 }
 
 rr::GameHooks Hooks() {
