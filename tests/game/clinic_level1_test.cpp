@@ -366,6 +366,9 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   EXPECT_GT(Find(InPopup("NeedleTapObj/NeedleTapText"))->localScale().x, 0.9f);  // the tap hint popped in
   StepSeconds(2.1f);
   EXPECT_LT(Find(InPopup("NeedleTapObj/NeedleTapText"))->localScale().x, 0.1f);  // and out
+  // A child who waits is shown where to tap.
+  StepSeconds(1.5f);
+  EXPECT_TRUE(Logged("hint NeedleTapObj"));
   // A tap while it runs changes nothing but the sound.
   Tap(InPopup("NeedleTapObj"));
   Tap(InPopup("NeedleTapObj"));
@@ -426,6 +429,9 @@ TEST_F(ClinicLevel1, TheNextButtonGoesBackToTheWorkshopToWash) {
   EXPECT_FALSE(Shows("Canvas/Patient/PatientWell"));
   ASSERT_TRUE(StepUntil([&] { return Find(kNext)->anchoredPosition().x <= -199.5f; }));
   EXPECT_TRUE(Shows("Canvas/Patient/PatientWell"));  // smiling, patched up
+  EXPECT_FALSE(Logged("hint NextBtn"));  // never while it waited off the screen
+  StepSeconds(4.5f);
+  EXPECT_TRUE(Logged("hint NextBtn"));
   Tap(kNext);
   Tap(kNext);  // a second tap waits out its own half second, with the same effect
   StepSeconds(0.45f);
