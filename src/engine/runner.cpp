@@ -311,6 +311,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   }
 
   auto last = std::chrono::steady_clock::now();
+  double coveredTime = 0;
   bool shot = false;
   // In the background the game holds still: no frames, no drawing (a phone
   // may have taken the screen away), until the app comes back.
@@ -403,7 +404,10 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       dt = std::clamp(dt, 0.f, 0.1f);
     }
     w.Frame(dt);
-    bool atEnd = opt.seconds >= 0 && Time::time >= opt.seconds - 1e-6;
+    // Headless with nobody to close a cover (no built-in player), the time
+    // under it counts too, or the run would never end.
+    if (opt.headless && w.paused() && !Player::instance) coveredTime += dt;
+    bool atEnd = opt.seconds >= 0 && Time::time + coveredTime >= opt.seconds - 1e-6;
     if (renderer && (!opt.headless || (atEnd && !opt.screenshot.empty()))) {
       g_list.Build();
       renderer->Draw(g_list);
