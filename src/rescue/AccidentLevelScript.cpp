@@ -201,11 +201,13 @@ void AccidentLevelScript::DialNummberMethod(GameObject* obj) {
     if (obj)
       if (auto* b = obj->Get<Button>()) b->setEnabled(false);
   };
+  // The pressed button turns to "done"; the count moves on, then the next
+  // button is enabled and lit.
   auto next = [this](int now) {
     Paint(AllDialBtns[now], ButtonColors[1]);
-    Paint(AllDialBtns[now + 1], ButtonColors[0]);
     Count = now + 1;
     Enable(AllDialBtns[now + 1], true);
+    Paint(AllDialBtns[now + 1], ButtonColors[0]);
   };
   switch (Count) {
     case 0:

@@ -22,6 +22,27 @@ bool Shows(const GameObject* o) { return o && o->activeInHierarchy(); }
 
 bool Pressable(const Button* b) { return b && b->isActiveAndEnabled() && b->gameObject()->activeInHierarchy(); }
 
+// The first object of that name in the loaded scene.
+GameObject* Named(const std::string& name) {
+  std::vector<GameObject*> stack = World::Get().roots();
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->name() == name) return o;
+    for (GameObject* c : o->children()) stack.push_back(c);
+  }
+  return nullptr;
+}
+
+// Which way the person is: the left button slides the street to the left,
+// so it brings someone lying to the right of the ambulance's contact area.
+bool PersonAhead() {
+  GameObject* hit = Named("CharacterHitCollider");
+  GameObject* pick = Named("CharacterPickCollider");
+  if (!hit || !pick) return true;
+  return pick->worldPosition().x >= hit->worldPosition().x;
+}
+
 Routine PlayRescue(Player& p, int level) {
   co_await WaitUntil([level] { return AccidentLevelScript::Of(level) != nullptr; });
   AccidentLevelScript* c = AccidentLevelScript::Of(level);
@@ -38,13 +59,13 @@ Routine PlayRescue(Player& p, int level) {
     co_await p.Tap(b->gameObject()->path());
   }
   if (c->data.driven) {
-    // Drive forward until the ambulance reaches the person; at the end of
-    // the road, the other way.
+    // Drive towards the person until the ambulance reaches them; at the end
+    // of the road, the other way.
     co_await WaitUntil([c] { return Shows(c->ControllerOFAmbulanceObj); });
     co_await Wait(0.8f);
     CarMovementScript* car = c->_carMovementScript;
     if (!car || !car->LeftBtn || !car->RightBtn) co_return;
-    bool forward = true;
+    bool forward = PersonAhead();
     while (Shows(c->ControllerOFAmbulanceObj)) {
       Image* btn = forward ? car->LeftBtn : car->RightBtn;
       co_await p.Hold(btn->gameObject()->path(), 0.5f);
