@@ -283,7 +283,6 @@ SimulatedAdNetwork::SimulatedAdNetwork() {
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
   if (g_live == this) g_live = previous_;
-  if (showing_) World::Get().Pause(false);
 }
 
 void SimulatedAdNetwork::At(double delay, std::function<void()> fn) {
