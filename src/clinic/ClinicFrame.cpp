@@ -141,6 +141,7 @@ void ClinicFrame::Describe(Fields& f) {
   f.ref("TaskParticle", TaskParticle);
   f.ref("LevelParticle", LevelParticle);
   f.ref("PatientWellObj", PatientWellObj);
+  f.ref("PatientHurtObj", PatientHurtObj);
   f.op("CheckUp_Method", [this] { CheckUp_Method(); });
   // The button passes its own object's path: {"call": "...CheckUpTools_Method", "arg": "Canvas/..."}.
   DefineOp("CheckUpTools_Method", [this](const OpArg& a) { CheckUpTools_Method(World::Get().Find(a.s)); });
@@ -500,6 +501,7 @@ Routine ClinicFrame::LastDelay() {
   MoveLinear(TreatmentPopUp, {0, 2375}, 1, [this] {
     Play(LevelParticle);
     Show(PatientWellObj, true);
+    Show(PatientHurtObj, false);
     if (data.youDidIt) PlayEffect(&SoundManager::YouDidItSound);
     MoveLinear(NextBtn, {-200, 180}, 0.5f, nullptr);
   });

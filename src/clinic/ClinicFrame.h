@@ -106,6 +106,9 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   // The patient as they look once treated (smiling, patched up), laid over
   // the patient and shown when the level is done. Optional.
   rr::GameObject* PatientWellObj = nullptr;
+  // The patient as they look hurt, hidden when PatientWellObj shows (for a
+  // well look that does not cover the hurt one). Optional.
+  rr::GameObject* PatientHurtObj = nullptr;
 
   // A level's controller describes these first, then its own fields.
   void Describe(rr::Fields& f) override;

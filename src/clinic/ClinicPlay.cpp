@@ -33,6 +33,8 @@ Routine CarryWhenReady(Player& p, std::string tool, std::string target, bool& do
   done = true;
 }
 
+// (The waits capture by reference: a by-value capture of a string in a
+// co_await lambda is destroyed twice by this compiler.)
 Routine TapEachHold(Player& p, std::string tapArea, std::function<Animator*()> anim, bool& done) {
   auto holds = [&anim] {
     Animator* a = anim();
@@ -49,6 +51,19 @@ Routine TapEachHold(Player& p, std::string tapArea, std::function<Animator*()> a
   done = true;
 }
 
+Routine CarryToFreePlace(Player& p, std::string bandage, std::vector<std::string> places, bool& done) {
+  co_await WaitUntil([&p, &bandage] { return DragReady(p, bandage); });
+  co_await Wait(0.8f);
+  for (const std::string& place : places) {
+    GameObject* o = p.Find(place);
+    if (!o || !o->Get<BoxTrigger>()) continue;
+    co_await p.DragTo(bandage, place, 1.0f);
+    break;
+  }
+  co_await Wait(0.2f);
+  done = true;
+}
+
 Routine TapNextWhenIn(Player& p) {
   std::string next = "Canvas/NextBtn";
   co_await WaitUntil([&p, &next] {
@@ -56,7 +71,7 @@ Routine TapNextWhenIn(Player& p) {
     return o && o->anchoredPosition().x <= -199.5f;
   });
   co_await Wait(0.8f);
-  co_await p.Tap(next);
+  co_await p.Tap("Canvas/NextBtn");
 }
 
 Routine PlayCheckUp(Player& p, bool& done) {

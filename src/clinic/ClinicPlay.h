@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/player.h"
 
@@ -35,6 +36,10 @@ rr::Routine CarryWhenReady(rr::Player& p, std::string tool, std::string target, 
 // A tap step: while the tap area shows, tap it each time the animation
 // waits (its speed is 0); done turns true when the tap area has gone.
 rr::Routine TapEachHold(rr::Player& p, std::string tapArea, std::function<rr::Animator*()> anim, bool& done);
+// Wait until the bandage can be carried, then carry it onto the first of
+// the places that still takes one (any bandage fits any free place, and one
+// carried across a free place on its way is put on there).
+rr::Routine CarryToFreePlace(rr::Player& p, std::string bandage, std::vector<std::string> places, bool& done);
 // Wait until the next button has slid in, then tap it.
 rr::Routine TapNextWhenIn(rr::Player& p);
 

@@ -2,6 +2,7 @@
 // tool by tool, a tap for each blister and each rub of cream, the plasters,
 // next.
 #include <string>
+#include <vector>
 
 #include "clinic/ClinicPlay.h"
 #include "clinic/Level2Treatment.h"
@@ -42,17 +43,22 @@ Routine PlayClinic2(Player& p) {
   co_await WaitUntil([&checked] { return checked; });
 
   bool step = false;
-  co_await Carry(p, "PiodineBottoleDragObj", "ColliderPaoidine1", step);
-  co_await Carry(p, "Cotton_BirdDragObj", "ColliderPaoidine1", step);
-  co_await Carry(p, "PurpleBandageDragobj", "PurpleBandageObj", step);
-  co_await Carry(p, "NeedleDragObj", "ColliderStitch1", step);
+  co_await Carry(p, "PiodineBottoleDragObj", "Hand/ColliderPaoidine1", step);
+  co_await Carry(p, "Cotton_BirdDragObj", "Hand/ColliderPaoidine1", step);
+  co_await Carry(p, "PurpleBandageDragobj", "Hand/PaodineAnimObj1/PurpleBandageObj", step);
+  co_await Carry(p, "NeedleDragObj", "Hand/ColliderStitch1", step);
   co_await Taps(p, "NeedleTapObj", &AccidentLevel2ClinicScript::WoundAnimObj, step);
-  co_await Carry(p, "TubeDragObj", "TubeCollider", step);
+  co_await Carry(p, "TubeDragObj", "Hand/TubeCollider", step);
   co_await Taps(p, "NeedleTapObj2", &AccidentLevel2ClinicScript::TubeAnimObj, step);
-  co_await Carry(p, "PiodineBottoleDragObj2", "ColliderPaoidine2", step);
-  co_await Carry(p, "Cotton_BirdDragObj2", "ColliderPaoidine2", step);
-  for (int i = 1; i <= 3; ++i)
-    co_await Carry(p, "Bandage" + std::to_string(i), "BandagePlace" + std::to_string(i), step);
+  co_await Carry(p, "PiodineBottoleDragObj2", "Hand/ColliderPaoidine2", step);
+  co_await Carry(p, "Cotton_BirdDragObj2", "Hand/ColliderPaoidine2", step);
+  std::vector<std::string> places;
+  for (int i = 1; i <= 3; ++i) places.push_back(InPopup("Hand/PaodineAnimObj2/BandagePlace" + std::to_string(i)));
+  for (int i = 1; i <= 3; ++i) {
+    step = false;
+    p.StartRoutine(CarryToFreePlace(p, Tool("Bandage" + std::to_string(i)), places, step));
+    co_await WaitUntil([&step] { return step; });
+  }
   p.StartRoutine(TapNextWhenIn(p));
 }
 

@@ -1,6 +1,7 @@
 // The built-in player in the level-3 clinic: the check-up, then the face
 // tool by tool, the plasters, next.
 #include <string>
+#include <vector>
 
 #include "clinic/ClinicPlay.h"
 #include "clinic/Level3Treatment.h"
@@ -27,13 +28,18 @@ Routine PlayClinic3(Player& p) {
   co_await WaitUntil([&checked] { return checked; });
 
   bool step = false;
-  co_await Carry(p, "TweezerDragObj", "ColliderTwizzer1", step);
-  co_await Carry(p, "TubeDragObj", "TubeCollider", step);
-  co_await Carry(p, "EyeDropDragObj", "ColliderEyeDrop1", step);
-  co_await Carry(p, "PiodineBottoleDragObj", "ColliderPaoidine1", step);
-  co_await Carry(p, "Cotton_BirdDragObj", "ColliderPaoidine1", step);
-  for (int i = 1; i <= 3; ++i)
-    co_await Carry(p, "Bandage" + std::to_string(i), "BandagePlace" + std::to_string(i), step);
+  co_await Carry(p, "TweezerDragObj", "Face/ColliderTwizzer1", step);
+  co_await Carry(p, "TubeDragObj", "Face/TubeCollider", step);
+  co_await Carry(p, "EyeDropDragObj", "Face/ColliderEyeDrop1", step);
+  co_await Carry(p, "PiodineBottoleDragObj", "Face/ColliderPaoidine1", step);
+  co_await Carry(p, "Cotton_BirdDragObj", "Face/ColliderPaoidine1", step);
+  std::vector<std::string> places;
+  for (int i = 1; i <= 3; ++i) places.push_back(InPopup("Face/PaodineAnimObj1/BandagePlace" + std::to_string(i)));
+  for (int i = 1; i <= 3; ++i) {
+    step = false;
+    p.StartRoutine(CarryToFreePlace(p, Tool("Bandage" + std::to_string(i)), places, step));
+    co_await WaitUntil([&step] { return step; });
+  }
   p.StartRoutine(TapNextWhenIn(p));
 }
 
