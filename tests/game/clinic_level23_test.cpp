@@ -237,7 +237,9 @@ TEST_F(Level2, EachBottleAndItsCottonShareOneTarget) {
     EXPECT_TRUE(HasTrigger(On(pair.target)));  // left for the cotton
     Animator* a = AnimatorAt(On(pair.anim));
     ASSERT_TRUE(a->isActiveAndEnabled());
-    if (pair.bottle == pairs[1].bottle) EXPECT_FALSE(Shows(On("HandScar")));
+    if (pair.bottle == pairs[1].bottle) {
+      EXPECT_FALSE(Shows(On("HandScar")));
+    }
     EXPECT_FALSE(DragOn(Tool(pair.cotton)));
     ASSERT_TRUE(StepUntil([&] { return DragOn(Tool(pair.cotton)); }));
     EXPECT_EQ(a->speed, 0);  // the pouring holds for the cotton
@@ -291,7 +293,9 @@ TEST_F(Level2, EveryPlasterOfTheListGoesOnAndTheLastEndsTheLevel) {
     for (int k = 1; k <= 3; ++k)
       if (Find(On("PaodineAnimObj2/BandagePlace" + std::to_string(k)))->Get<Image>()->color.a == 1.f) ++opaque;
     EXPECT_EQ(opaque, int(n));
-    if (n < 3) EXPECT_FALSE(DragOn(Tool("Bandage" + std::to_string(n + 1))));
+    if (n < 3) {
+      EXPECT_FALSE(DragOn(Tool("Bandage" + std::to_string(n + 1))));
+    }
     ASSERT_TRUE(StepUntil([&] { return Find("Canvas/NextBtn")->anchoredPosition().x <= -199.5f; }));
     EXPECT_TRUE(Shows("Canvas/Patient/PatientWell"));
     EXPECT_FALSE(Shows("Canvas/Patient/PatientHurt"));
