@@ -243,6 +243,7 @@ TEST_F(Level2, EachBottleAndItsCottonShareOneTarget) {
     EXPECT_FALSE(DragOn(Tool(pair.cotton)));
     ASSERT_TRUE(StepUntil([&] { return DragOn(Tool(pair.cotton)); }));
     EXPECT_EQ(a->speed, 0);  // the pouring holds for the cotton
+    EXPECT_EQ(Find(On(std::string(pair.anim) + "/Cotton"))->Get<Image>()->color.a, 0.f);  // its own cotton not yet
 
     Vec2 table = At(Tool(pair.cotton));
     Drag(Tool(pair.cotton), {700, 300});
