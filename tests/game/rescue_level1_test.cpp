@@ -150,4 +150,27 @@ TEST_F(RescueLevel1, ThePickUpStopsTheDrivingAndTheLateReleaseStillClicks) {
   EXPECT_EQ(Find(kForward)->Get<Image>()->sprite.id, "fuel/btn_forward");
 }
 
+TEST_F(RescueLevel1, TheEngineSoundStartsAtTheStoredVolumeAndThePopupStaysHidden) {
+  for (int volume : {0, 1}) {
+    SCOPED_TRACE("Volume " + std::to_string(volume));
+    TearDown();
+    SetUp();
+    Settings::SetInt("Volume", volume);
+    World::Get().LoadSceneNow("LoadingMenu");
+    Audio::events.clear();
+    // As the game changes scene: asked for during a frame, loaded at its end.
+    World::Get().LoadScene("Level1");
+    StepFrames(1);
+    ASSERT_EQ(World::Get().activeSceneName(), "Level1");
+    EXPECT_FALSE(Shows("Canvas/SettingsPopup"));
+    int engine = 0;
+    for (const AudioEvent& e : Audio::events) {
+      if ((e.what != "play" && e.what != "loop") || e.clip == "Music_Menu") continue;
+      EXPECT_FLOAT_EQ(e.volume, volume == 1 ? 0.f : 1.f) << e.clip;
+      engine += e.what == "loop" && e.clip == "MotorBikeSound";
+    }
+    EXPECT_EQ(engine, 1);
+  }
+}
+
 }  // namespace
