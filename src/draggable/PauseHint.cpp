@@ -15,18 +15,24 @@ using namespace rr;
 
 namespace {
 
-// Something on the object itself that a finger can work: a button that takes
-// clicks, or a behaviour listening for presses or drags that is switched on.
+// Something a finger on the object works: a button that takes clicks, or a
+// behaviour listening for presses or drags that is switched on, on the object
+// itself or, for a picture with no such thing of its own (a drive button whose
+// control sits on its parent), on the nearest object above it that has one.
+// A switched-off one on the nearest such object means: not now.
 bool Workable(const GameObject* o) {
-  for (auto& c : o->components()) {
-    if (c->pendingDestroy() || !c->enabled()) continue;
-    if (auto* b = dynamic_cast<const Button*>(c.get())) {
-      if (b->interactable) return true;
-      continue;
+  for (const GameObject* g = o; g; g = g->parent()) {
+    bool takesTouches = false;
+    for (auto& c : g->components()) {
+      if (c->pendingDestroy()) continue;
+      auto* b = dynamic_cast<const Button*>(c.get());
+      bool pointer = b || dynamic_cast<const IPointerDownHandler*>(c.get()) ||
+                     dynamic_cast<const IBeginDragHandler*>(c.get()) || dynamic_cast<const IPointerClickHandler*>(c.get());
+      if (!pointer) continue;
+      takesTouches = true;
+      if (c->enabled() && (!b || b->interactable)) return true;
     }
-    if (dynamic_cast<const IPointerDownHandler*>(c.get()) || dynamic_cast<const IBeginDragHandler*>(c.get()) ||
-        dynamic_cast<const IPointerClickHandler*>(c.get()))
-      return true;
+    if (takesTouches) return false;
   }
   return false;
 }

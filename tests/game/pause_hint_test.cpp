@@ -23,6 +23,9 @@ const char* kScene = R"({ "name": "HintTest", "objects": [
     { "name": "Toy", "rect": {"pos": [0, 0], "size": [200, 200]}, "image": {"color": "#4CAF50"}, "canvasGroup": {},
       "behaviours": [ {"type": "GrageToolDrag", "canvas": "Canvas", "Position": "StartPosition"},
                       {"type": "HintTarget", "order": 2, "to": ["Canvas/Box"]} ] },
+    { "name": "Pad", "active": false, "rect": {"pos": [-500, -300], "size": [300, 200]}, "button": {"onClick": []},
+      "children": [ { "name": "PadKey", "rect": {"size": [120, 120]}, "image": {"color": "#457B9D"},
+                      "behaviours": [ {"type": "HintTarget", "order": 3} ] } ] },
     { "name": "SceneHand", "active": false, "rect": {"size": [100, 100]}, "image": {"color": "#FFFFFF", "raycast": false} },
     { "name": "Popup", "active": false, "rect": {"anchor": "stretch", "size": [0, 0]}, "image": {"color": "#00000080"} },
     { "prefab": "HintHand", "behaviours": [ {"type": "PauseHint", "Hand": "Hand", "SceneHands": ["/Canvas/SceneHand"]} ] }
@@ -114,6 +117,21 @@ TEST_F(PauseHintTest, SkipsWhatIsCoveredSwitchedOffOrHasNowhereToGo) {
        [](PauseHintTest&) {
          World::Get().Find("Canvas/Phone")->SetActive(false);
          World::Get().Find("Canvas/Box")->SetActive(false);
+       },
+       ""},
+      {"a key whose button is its parent's, phone and toy done",
+       [](PauseHintTest&) {
+         World::Get().Find("Canvas/Phone")->SetActive(false);
+         World::Get().Find("Canvas/Toy")->SetActive(false);
+         World::Get().Find("Canvas/Pad")->SetActive(true);
+       },
+       "PadKey"},
+      {"that parent's button off",
+       [](PauseHintTest&) {
+         World::Get().Find("Canvas/Phone")->SetActive(false);
+         World::Get().Find("Canvas/Toy")->SetActive(false);
+         World::Get().Find("Canvas/Pad")->SetActive(true);
+         World::Get().Find("Canvas/Pad")->Get<Button>()->interactable = false;
        },
        ""},
       {"the scene's own hand shows", [](PauseHintTest&) { World::Get().Find("Canvas/SceneHand")->SetActive(true); }, ""},
