@@ -1,0 +1,155 @@
+// The real scenes "Level4" (the car accident) and "Level5" (the girl and the
+// nail), played through the finger from their first frame: the cut scene's
+// sounds and hooks, the girl falling through the nail rule, the phone, the
+// dialling, the drive, the siren stopping at the pick-up, the stretcher and
+// the hand-off to the level's clinic.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "draggable/GrageToolDrag.h"
+#include "draggable/PauseHint.h"
+#include "engine/audio.h"
+#include "engine/components.h"
+#include "engine/loader.h"
+#include "rescue/AccidentLevelScript.h"
+#include "rescue/ObjectMovement.h"
+#include "shell/GameSetup.h"
+#include "shell/LoadingMenuScene.h"
+#include "shell/SoundManager.h"
+#include "support.h"
+
+using namespace rr;
+using game::AccidentLevelScript;
+
+namespace {
+
+class RescueScene : public rrtest::EngineTest {
+ protected:
+  void Open(int n) {
+    game::RegisterGame();
+    game::LoadingMenuScene::sceneName.clear();
+    World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
+    Audio::events.clear();
+    World::Get().LoadSceneNow("Level" + std::to_string(n));
+    StepFrames(1);
+    c = AccidentLevelScript::Of(n);
+    ASSERT_NE(c, nullptr);
+  }
+  // Frames until the condition holds (at most the given seconds of play).
+  bool Until(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < int(seconds * 60) && !done(); ++i) StepFrames(1);
+    return done();
+  }
+  static bool Shows(const GameObject* o) { return o && o->activeInHierarchy(); }
+  static GameObject* Below(GameObject* o, const std::string& name) {
+    for (GameObject* k : o->children()) {
+      if (k->name() == name) return k;
+      if (GameObject* g = Below(k, name)) return g;
+    }
+    return nullptr;
+  }
+  static int Count(const std::string& what, const std::string& clip) {
+    return int(std::count_if(Audio::events.begin(), Audio::events.end(),
+                             [&](const AudioEvent& e) { return e.what == what && e.clip == clip; }));
+  }
+  static bool Looping(AudioSource* s, const std::string& clip) { return s && s->isPlaying() && s->clip.id == clip; }
+  static game::SoundManager& Sound() { return *game::SoundManager::instance; }
+  // After a pause of the child's: what the pause hand points at ("" for nothing).
+  std::string HintAfterAPause() {
+    StepSeconds(5);
+    auto* h = game::PauseHint::Instance;
+    return h && h->showing() ? h->target()->gameObject()->name() : "";
+  }
+
+  // The phone after the cut scene, then the four highlighted buttons in turn.
+  void CallTheAmbulance() {
+    ASSERT_TRUE(Until([&] { return Shows(c->MobilePhone1); }, 20)) << "the phone comes up after the cut scene";
+    Tap(c->MobilePhone1->path());
+    ASSERT_EQ(c->AllDialBtns.size(), 4u);
+    for (Button* b : c->AllDialBtns) {
+      ASSERT_TRUE(Until([&] { return b->enabled() && Shows(b->gameObject()); }, 2));
+      if (b != c->AllDialBtns[0]) EXPECT_EQ(HintAfterAPause(), b->gameObject()->name()) << "the next number to press";
+      Tap(b->gameObject()->path());
+    }
+    ASSERT_TRUE(Until([&] { return Shows(c->ControllerOFAmbulanceObj); }, 10)) << "the drive buttons come";
+    EXPECT_EQ(HintAfterAPause(), c->_carMovementScript->LeftBtn->gameObject()->name()) << "the button that drives on";
+  }
+  // Hold the forward button until the ambulance has reached the person.
+  void DriveToThePerson() {
+    Vec2 forward = At(c->_carMovementScript->LeftBtn->gameObject()->path());
+    Down(forward);
+    ASSERT_TRUE(Until([&] { return !Shows(c->ControllerOFAmbulanceObj); }, 15)) << "the pick-up begins";
+    afterPick = Looping(Sound().loopSource, "FireFighterCarHornSound");
+    Up(forward);
+  }
+  // Carry the person onto the stretcher, then take the next button.
+  void OntoTheStretcherAndAway() {
+    GameObject* person = c->AccidentCharacter;
+    ASSERT_TRUE(Until([&] { return person->Get<game::GrageToolDrag>()->enabled(); }, 3)) << "the stretcher is out";
+    GameObject* bed = Below(c->AmbulanceStretcher, "StretcherCharacter");
+    ASSERT_NE(bed, nullptr);
+    // A drop beside the stretcher: the person springs back to where they sat.
+    Vec2 from = At(person->path());
+    Drag(person->path(), from + Vec2{-250, 60});
+    StepSeconds(0.4f);
+    EXPECT_NEAR(At(person->path()).x, from.x, 1);
+    EXPECT_NEAR(At(person->path()).y, from.y, 1);
+    EXPECT_EQ(HintAfterAPause(), person->name()) << "the person to carry";
+    Drag(person->path(), At(bed->path()));
+    StepFrames(3);
+    EXPECT_FALSE(Shows(person));
+    EXPECT_EQ(bed->Get<Image>()->color.a, 1) << "the person lies on the stretcher";
+    ASSERT_TRUE(Until([&] { return c->NextBtn->anchoredPosition().x <= -199.5f; }, 8)) << "the next button slides in";
+    Tap(c->NextBtn->path());
+    StepSeconds(0.6f);
+  }
+
+  AccidentLevelScript* c = nullptr;
+  bool afterPick = true;
+};
+
+TEST_F(RescueScene, Level4TheCarHonksBrakesCrashesAndBurnsThenTheSirenStopsAtThePickUp) {
+  Open(4);
+  EXPECT_TRUE(Looping(Sound().loopSource, "CarMovingSound")) << "the car drives in";
+  ASSERT_TRUE(Until([&] { return Count("play", "CarExplosionSound") == 2; }, 12));
+  EXPECT_EQ(Count("play", "CarHornSound"), 1);
+  EXPECT_EQ(Count("play", "CarBreakSound"), 1);
+  EXPECT_FALSE(Looping(Sound().loopSource, "CarMovingSound")) << "the engine stops at the horn";
+  EXPECT_TRUE(Looping(Sound().OtherloopSource1, "FireSound")) << "the fire crackles";
+  CallTheAmbulance();
+  EXPECT_TRUE(Looping(Sound().loopSource, "FireFighterCarHornSound")) << "the siren as the ambulance stops";
+  DriveToThePerson();
+  EXPECT_FALSE(afterPick) << "the siren stops as soon as the pick-up begins";
+  OntoTheStretcherAndAway();
+  EXPECT_EQ(World::Get().activeSceneName(), "LoadingMenu");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName, "14.Level4ClinicsScene");
+}
+
+TEST_F(RescueScene, Level5TheWalkingGirlStepsOnTheNailFallsAndIsTakenToTheClinic) {
+  Open(5);
+  auto* c5 = game::AccidentLevel5Script::Instance;
+  GameObject* girl = Find("Canvas/Part1/Walk/GirlCharacrterObj");
+  ASSERT_NE(girl, nullptr);
+  ASSERT_NE(c5->GirlCharacter2, nullptr);
+  GameObject* nail = World::Get().FindWithTag("NailTag");
+  ASSERT_NE(nail, nullptr);
+  EXPECT_TRUE(Looping(Sound().loopSource, "GirlWalkSound"));
+  EXPECT_FALSE(Shows(c5->GirlCharacter2));
+  // She walks on until her foot meets the nail.
+  ASSERT_TRUE(Until([&] { return Shows(c5->GirlCharacter2); }, 8)) << "the nail rule makes her fall";
+  EXPECT_FALSE(Shows(girl));
+  EXPECT_EQ(girl->Get<BoxTrigger>(), nullptr);
+  EXPECT_EQ(nail->Get<BoxTrigger>(), nullptr);
+  EXPECT_EQ(Count("play", "GirlSlipSound"), 1);
+  EXPECT_FALSE(Looping(Sound().loopSource, "GirlWalkSound")) << "the footsteps stop";
+  EXPECT_TRUE(c->particleSystem->isPlaying()) << "a burst where she stepped";
+  CallTheAmbulance();
+  DriveToThePerson();
+  EXPECT_TRUE(afterPick) << "the siren goes on through the pick-up";
+  OntoTheStretcherAndAway();
+  EXPECT_EQ(World::Get().activeSceneName(), "LoadingMenu");
+  EXPECT_EQ(game::LoadingMenuScene::sceneName, "16.Level5ClinicsScene");
+}
+
+}  // namespace
