@@ -13,6 +13,7 @@
 #include "rescue/ObjectMovement.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
+#include "shell/SoundManager.h"
 #include "support.h"
 
 using namespace rr;
@@ -78,6 +79,10 @@ std::string RescueScene(int n) {
                   : std::string()) +
            "]}";
   std::string part3 = R"({"name": "Part3", "rect": {"anchor": "stretch"}, "active": false})";
+  // Level 5: the walking girl and the nail on her way.
+  std::string part1 = n != 5 ? "" : Img("GirlCharacrterObj", {-600, -200}, {100, 200}, R"(, "trigger": {"size": [100, 200]}, )" + collision) +
+      "," + Img("Kerb", {-300, -200}, {60, 60}, R"(, "trigger": {"size": [60, 60]})") +
+      "," + Img("Nail", {0, -200}, {60, 60}, R"(, "tag": "NailTag", "trigger": {"size": [60, 60]})");
   std::string level3;
   if (n == 3) {
     level3 = "," + Img("FootBall", {-600, 0}, {80, 80}, R"(, "tweens": [{"id": "Spin", "prop": "rotation", "to": [0, 0, 360], "relative": true, "duration": 1, "loops": -1, "autoPlay": true}])") +
@@ -109,7 +114,7 @@ std::string RescueScene(int n) {
   if (n == 5) controller += R"(, "GirlCharacter2": "Canvas/Part2/LevelObj/Street/GirlCharacter2")";
   controller += "}]}";
   return R"({"name": "Level)" + L + R"(", "objects": [{"name": "Canvas", "canvas": {}, "children": [
-      {"name": "Part1", "rect": {"anchor": "stretch"}}, )" + part2 + ", " + part3 + level3 + R"(,
+      {"name": "Part1", "rect": {"anchor": "stretch"}, "children": [)" + part1 + R"(]}, )" + part2 + ", " + part3 + level3 + R"(,
       {"name": "Bird", "active": false, "rect": {"pos": [0, 400], "size": [50, 50]}},
       {"name": "Fade", "rect": {"anchor": "stretch"}, "image": {"color": "#000000", "alpha": 0, "raycast": false},
        "tweens": [{"id": "FadeIn", "prop": "alpha", "to": 1, "duration": 0.5}, {"id": "FadeOut", "prop": "alpha", "to": 0, "duration": 0.5}]},
@@ -431,6 +436,27 @@ TEST_F(RescueScript, Level3CountsFourHitsAndTheInjuryRunsOnceOnlyAfterTheBallHas
   EXPECT_FALSE(Shows("Canvas/Phone1"));
   StepSeconds(0.4f);
   EXPECT_TRUE(Shows("Canvas/Phone1"));
+}
+
+TEST_F(RescueScript, Level5TheGirlFallsWhenSheStepsOnTheNailOnlyOnce) {
+  Open(5);
+  ASSERT_NE(game::SoundManager::instance, nullptr);
+  GameObject* girl = Find("Canvas/Part1/GirlCharacrterObj");
+  // Something else on her way: her own rule decides, nothing happens.
+  girl->setAnchoredPosition({-300, -200});
+  StepFrames(3);
+  EXPECT_TRUE(Shows("Canvas/Part1/GirlCharacrterObj"));
+  EXPECT_EQ(Plays("GirlSlipSound"), 0);
+  girl->setAnchoredPosition({0, -200});
+  StepFrames(3);
+  EXPECT_FALSE(Shows("Canvas/Part1/GirlCharacrterObj"));
+  EXPECT_TRUE(Find("Canvas/Part2/LevelObj/Street/GirlCharacter2")->activeSelf());  // the girl after the fall
+  EXPECT_EQ(Plays("GirlSlipSound"), 1);
+  // Her walking sound stops.
+  EXPECT_TRUE(std::any_of(Audio::events.begin(), Audio::events.end(), [](const AudioEvent& e) { return e.what == "stop"; }));
+  EXPECT_TRUE(Find("Canvas/Task")->Get<ParticleSystem>()->isPlaying());
+  EXPECT_EQ(girl->Get<BoxTrigger>(), nullptr);
+  EXPECT_EQ(Find("Canvas/Part1/Nail")->Get<BoxTrigger>(), nullptr);
 }
 
 }  // namespace
