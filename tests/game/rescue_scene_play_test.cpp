@@ -15,7 +15,7 @@ using namespace rr;
 
 namespace {
 
-class RescueScenes : public rrtest::EngineTest, public ::testing::WithParamInterface<int> {
+class RescueScenePlay : public rrtest::EngineTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -29,7 +29,7 @@ class RescueScenes : public rrtest::EngineTest, public ::testing::WithParamInter
   }
 };
 
-TEST_P(RescueScenes, TheBuiltInPlayerRescuesThePersonAndHandsOverToTheLevelsClinic) {
+TEST_P(RescueScenePlay, TheBuiltInPlayerRescuesThePersonAndHandsOverToTheLevelsClinic) {
   static const char* kClinic[] = {"", "8.Level1ClinicsScene", "10.Level2ClinicsScene", "12.Level3ClinicsScene",
                                   "14.Level4ClinicsScene", "16.Level5ClinicsScene"};
   int n = GetParam();
@@ -48,7 +48,7 @@ TEST_P(RescueScenes, TheBuiltInPlayerRescuesThePersonAndHandsOverToTheLevelsClin
   EXPECT_EQ(game::LoadingMenuScene::sceneName, kClinic[n]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RescueScenes, ::testing::Values(1, 2, 3, 4, 5),
+INSTANTIATE_TEST_SUITE_P(Levels, RescueScenePlay, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 }  // namespace
