@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "engine/loader.h"
+#include "engine/store.h"
 #include "rescue/AccidentLevelScript.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
@@ -20,7 +21,7 @@ using game::AccidentLevelScript;
 
 namespace {
 
-class RescueScenes : public rrtest::EngineTest {
+class KitchenFootballRescue : public rrtest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -52,7 +53,7 @@ class RescueScenes : public rrtest::EngineTest {
   int level = 0;
 };
 
-TEST_F(RescueScenes, TheBallHitsTheGoalkeeperFourTimesAndHisInjuryComesOnceOnly) {
+TEST_F(KitchenFootballRescue, TheBallHitsTheGoalkeeperFourTimesAndHisInjuryComesOnceOnly) {
   Open(3);
   auto* c = game::AccidentLevel3Script::Instance;
   ASSERT_NE(c, nullptr);
@@ -91,7 +92,7 @@ TEST_F(RescueScenes, TheBallHitsTheGoalkeeperFourTimesAndHisInjuryComesOnceOnly)
   EXPECT_TRUE(StepUntil([&] { return Shows(c->MobilePhone1); }, 12));
 }
 
-TEST_F(RescueScenes, TheKitchenCutSceneChopsThreeTimesThenCutsTheFingerAndBumpsThePan) {
+TEST_F(KitchenFootballRescue, TheKitchenCutSceneChopsThreeTimesThenCutsTheFingerAndBumpsThePan) {
   Open(2);
   auto* c = game::AccidentLevel2Script::Instance;
   ASSERT_NE(c, nullptr);
@@ -112,11 +113,33 @@ TEST_F(RescueScenes, TheKitchenCutSceneChopsThreeTimesThenCutsTheFingerAndBumpsT
   EXPECT_EQ(Count("play", "handHitFryPan"), 1);
 }
 
+TEST_F(KitchenFootballRescue, TheKitchenSizzlesAtTheStoredVolumeFromItsFirstFrame) {
+  for (int volume : {0, 1}) {
+    SCOPED_TRACE("Volume " + std::to_string(volume));
+    Settings::SetInt("Volume", volume);
+    World::Get().LoadSceneNow("LoadingMenu");
+    Audio::events.clear();
+    // As the game changes scene: asked for during a frame, loaded at its end.
+    World::Get().LoadScene("Level2");
+    StepFrames(1);
+    ASSERT_EQ(World::Get().activeSceneName(), "Level2");
+    EXPECT_FALSE(World::Get().Find("Canvas/SettingsPopup")->activeInHierarchy());
+    int sizzles = 0;
+    for (const AudioEvent& e : Audio::events) {
+      if (e.what != "loop" && e.what != "play") continue;
+      if (e.clip == "Music_Menu") continue;
+      EXPECT_FLOAT_EQ(e.volume, volume == 1 ? 0.f : 1.f) << e.clip;
+      sizzles += e.what == "loop" && e.clip == "OilSound";
+    }
+    EXPECT_EQ(sizzles, 1);
+  }
+}
+
 // Played by finger: the phone, the four highlighted buttons, the stretcher
 // going in by itself, the ambulance leaving and the next button.
-class RescueScenesHandOff : public RescueScenes, public ::testing::WithParamInterface<int> {};
+class KitchenFootballHandOff : public KitchenFootballRescue, public ::testing::WithParamInterface<int> {};
 
-TEST_P(RescueScenesHandOff, TheChildDialsAndTheNextButtonLeadsToTheClinic) {
+TEST_P(KitchenFootballHandOff, TheChildDialsAndTheNextButtonLeadsToTheClinic) {
   Open(GetParam());
   AccidentLevelScript* c = C();
   ASSERT_TRUE(StepUntil([&] { return Shows(c->MobilePhone1); }, 25));
@@ -138,7 +161,7 @@ TEST_P(RescueScenesHandOff, TheChildDialsAndTheNextButtonLeadsToTheClinic) {
   EXPECT_EQ(game::LoadingMenuScene::sceneName, GetParam() == 2 ? "10.Level2ClinicsScene" : "12.Level3ClinicsScene");
 }
 
-INSTANTIATE_TEST_SUITE_P(KitchenAndFootball, RescueScenesHandOff, ::testing::Values(2, 3),
+INSTANTIATE_TEST_SUITE_P(KitchenAndFootball, KitchenFootballHandOff, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 }  // namespace
