@@ -48,6 +48,7 @@ void HintTarget::Describe(Fields& f) {
   f.ref("to", to);
   f.ref("when", when);
   f.value("toHidden", toHidden);
+  f.value("toFree", toFree);
 }
 
 void HintTarget::OnEnable() {
@@ -65,6 +66,10 @@ bool HintTarget::Ready(GameObject*& dest) const {
   if (to.empty()) return true;
   for (GameObject* t : to) {
     if (!t || t->pendingDestroy()) continue;
+    if (toFree) {
+      auto* area = t->Get<BoxTrigger>();
+      if (!area || area->pendingDestroy()) continue;
+    }
     bool shown = t->activeInHierarchy() || (toHidden && (!t->parent() || t->parent()->activeInHierarchy()));
     if (shown) {
       dest = t;

@@ -385,7 +385,21 @@ TEST_F(Level3, TheFaceIsTreatedToolByToolAndTheLastPlasterEndsTheLevelQuietly) {
   EXPECT_EQ(game::ClinicFrame::interstitialsAsked, asked + 2);
 
   size_t sounds = Audio::events.size();
-  for (int i = 1; i <= 3; ++i) PutOnPlaster(Tool("Bandage" + std::to_string(i)), "PaodineAnimObj1/");
+  PutOnPlaster(Tool("Bandage1"), "PaodineAnimObj1/");  // onto one of the two on the forehead
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage2")); }));
+  Drag(Tool("Bandage2"), At(On("PaodineAnimObj1/BandagePlace3")));  // the chin
+  EXPECT_FALSE(HasTrigger(On("PaodineAnimObj1/BandagePlace3")));
+  // A touch sends the plaster's own hand away; after a pause the hint hand
+  // carries the last plaster to the place still free.
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage3")); }));
+  Tap(Tool("Bandage3"));
+  ASSERT_TRUE(StepUntil([] { return game::PauseHint::Instance && game::PauseHint::Instance->showing(); }));
+  EXPECT_EQ(game::PauseHint::Instance->target()->gameObject()->name(), "Bandage3");
+  const GameObject* free = game::PauseHint::Instance->destination();
+  ASSERT_NE(free, nullptr);
+  EXPECT_NE(free->Get<BoxTrigger>(), nullptr);
+  EXPECT_FALSE(Logged("LevelDone"));
+  PutOnPlaster(Tool("Bandage3"), "PaodineAnimObj1/");
   EXPECT_TRUE(Logged("LevelDone"));
   EXPECT_TRUE(Clinic().TaskParticle->isPlaying());
   ASSERT_TRUE(StepUntil([&] { return Find("Canvas/NextBtn")->anchoredPosition().x <= -199.5f; }));
