@@ -7,6 +7,7 @@
 #include "engine/components.h"
 #include "engine/input.h"
 #include "engine/player.h"
+#include "engine/screen.h"
 #include "engine/world.h"
 
 namespace game {
@@ -200,7 +201,10 @@ void PauseHint::Place() {
   Vec3 p = Hand->worldPosition();
   Hand->setWorldPosition({at.x + 10 * press, at.y - 10 * press, p.z});
   float s = 1 - 0.12f * press;
-  Hand->setLocalScale({restScale_.x * s, restScale_.y * s, restScale_.z});
+  // The hand reaches in from the lower right of its fingertip; near the
+  // right edge of the screen it would be cut off, so it comes from the left.
+  float side = at.x > Screen::canvasW * 0.5f - 240.f ? -1.f : 1.f;
+  Hand->setLocalScale({restScale_.x * s * side, restScale_.y * s, restScale_.z});
 }
 
 }  // namespace game
