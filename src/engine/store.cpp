@@ -77,7 +77,7 @@ void Collect(sqlite3* db, const char* sql, Recovered& r, const std::string* bind
 Recovered ReadAll(sqlite3* db) {
   Recovered r;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       const unsigned char* t = sqlite3_column_text(st, 0);
@@ -289,36 +289,42 @@ bool Settings::Open(const std::string& dir) {
   }
   Close();
   if (!notAFile) PageReader(path_).Read(got);
-  // Damaged: keep the old file for whoever wants to look, start a fresh
-  // store with every value that could be read, and carry on.
+  cache_ = std::move(got.values);
+  isInt_ = std::move(got.isInt);
+  return Rebuild(got.why);
+}
+
+// Damaged: keep the old file for whoever wants to look, start a fresh store
+// with every value in memory, and carry on.
+bool Settings::Rebuild(const std::string& why) {
+  Close();
+  std::error_code ec;
   std::string aside = path_ + ".corrupt-" + Stamp();
   for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + Stamp() + "-" + std::to_string(n);
   std::filesystem::rename(path_, aside, ec);
   if (ec) {
-    Report(path_ + " is damaged (" + got.why + ") and cannot be moved aside: " + ec.message() +
+    Report(path_ + " is damaged (" + why + ") and cannot be moved aside: " + ec.message() +
            "; the settings are kept for this run only");
-    cache_ = std::move(got.values);
-    isInt_ = std::move(got.isInt);
     return false;
   }
   for (const char* side : {"-journal", "-wal", "-shm"}) {
     std::string extra = path_ + side;
     if (std::filesystem::exists(extra, ec)) std::filesystem::rename(extra, aside + side, ec);
   }
-  std::string kept = std::to_string(got.values.size());
-  Report(path_ + " was damaged (" + got.why + "); moved aside as " + aside + ", " + kept +
+  Report(path_ + " was damaged (" + why + "); moved aside as " + aside + ", " + std::to_string(cache_.size()) +
          " values recovered into a fresh store");
   std::string note = error_;
   if (!OpenFile()) {
     Report(error_);
-    cache_ = std::move(got.values);
-    isInt_ = std::move(got.isInt);
     return false;
   }
   error_ = note;
   sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-  for (auto& [k, v] : got.values) Write(k, v, got.isInt[k], false);
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Report("cannot write the recovered values to " + path_ + ": " + sqlite3_errmsg(db_));
+  for (auto& [k, v] : cache_) Put(k, v, isInt_[k]);
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Report("cannot write the recovered values to " + path_ + ": " + sqlite3_errmsg(db_));
+    return false;
+  }
   return true;
 }
 
@@ -347,8 +353,8 @@ bool Settings::HasKey(const std::string& key) { return cache_.count(key) > 0; }
 bool Settings::SetInt(const std::string& key, int v) { return Write(key, std::to_string(v), true); }
 bool Settings::SetString(const std::string& key, const std::string& v) { return Write(key, v, false); }
 
-bool Settings::Write(const std::string& key, const std::string& text, bool isInt, bool trace) {
-  if (trace) App::Trace("set " + key + " " + text);
+bool Settings::Write(const std::string& key, const std::string& text, bool isInt) {
+  App::Trace("set " + key + " " + text);
   // The game goes on with the new value even when the disk refuses it.
   cache_[key] = text;
   isInt_[key] = isInt;
@@ -356,6 +362,19 @@ bool Settings::Write(const std::string& key, const std::string& text, bool isInt
     if (error_.empty()) Report("no store is open; " + key + " is kept for this run only");
     return false;
   }
+  int rc = Put(key, text, isInt);
+  // Damage the opening checks did not see shows up now: set the file aside
+  // and write everything known, this value too, into a fresh store.
+  if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+    return Rebuild(std::string("found while writing ") + key + ": " + sqlite3_errstr(rc));
+  if (rc != SQLITE_DONE) {
+    Report("cannot write " + key + " to " + path_ + ": " + sqlite3_errmsg(db_));
+    return false;
+  }
+  return true;
+}
+
+int Settings::Put(const std::string& key, const std::string& text, bool isInt) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value, is_int) VALUES(?1, ?2, ?3)", -1, &st,
                               nullptr);
@@ -366,11 +385,7 @@ bool Settings::Write(const std::string& key, const std::string& text, bool isInt
     rc = sqlite3_step(st);
   }
   sqlite3_finalize(st);
-  if (rc != SQLITE_DONE) {
-    Report("cannot write " + key + " to " + path_ + ": " + sqlite3_errmsg(db_));
-    return false;
-  }
-  return true;
+  return rc;
 }
 
 void Settings::SimulateFullDisk() {

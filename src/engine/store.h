@@ -31,8 +31,11 @@ class Settings {
   static const std::string& path() { return path_; }
 
  private:
-  static bool Write(const std::string& key, const std::string& text, bool isInt, bool trace = true);
+  static bool Write(const std::string& key, const std::string& text, bool isInt);
+  // One row into the open file; the SQLite result code.
+  static int Put(const std::string& key, const std::string& text, bool isInt);
   static bool OpenFile();
+  static bool Rebuild(const std::string& why);
   static void Report(const std::string& what);
   static inline sqlite3* db_ = nullptr;
   static inline std::string error_, path_;

@@ -146,6 +146,12 @@ TEST_F(StoreTest, ADamagedStoreOpensWithEveryReadableValueAndIsSetAside) {
        true, 150, true},
       {"random bytes all through",
        [](const std::string& db) { WriteBytes(db, 0, Noise(std::filesystem::file_size(db), 3)); }, true, 0, false},
+      {"damage that only a full check finds (found by the store fuzzer)",
+       [](const std::string& db) {
+         std::filesystem::copy_file(RR_TEST_DATA "/store_bad_index.db", db,
+                                    std::filesystem::copy_options::overwrite_existing);
+       },
+       true, 0, false},
       {"a folder in its place",
        [](const std::string& db) {
          std::filesystem::remove(db);
