@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draggable/PauseHint.h"
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "engine/loader.h"
@@ -132,6 +133,24 @@ TEST_F(KitchenFootballRescue, TheKitchenSizzlesAtTheStoredVolumeFromItsFirstFram
       sizzles += e.what == "loop" && e.clip == "OilSound";
     }
     EXPECT_EQ(sizzles, 1);
+  }
+}
+
+TEST_F(KitchenFootballRescue, AfterAPauseTheHandPointsAtTheNextKeyToPress) {
+  Open(2);
+  AccidentLevelScript* c = C();
+  ASSERT_TRUE(StepUntil([&] { return Shows(c->MobilePhone1); }, 25));
+  Tap(c->MobilePhone1->path());
+  ASSERT_EQ(c->AllDialBtns.size(), 4u);
+  // The dial pad's own hand shows the first key; after each press the pause
+  // hint shows the next one (the second "1" lies under the first).
+  for (size_t i = 0; i < 3; ++i) {
+    Tap(c->AllDialBtns[i]->gameObject()->path());
+    StepSeconds(4.5f);
+    auto* hint = game::PauseHint::Instance;
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->showing()) << "after press " << i + 1;
+    EXPECT_EQ(hint->target()->gameObject(), c->AllDialBtns[i + 1]->gameObject()) << "after press " << i + 1;
   }
 }
 
