@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "engine/loader.h"
+#include "engine/store.h"
 #include "rescue/AccidentLevelScript.h"
 #include "rescue/ObjectMovement.h"
 #include "shell/GameSetup.h"
@@ -150,6 +151,40 @@ TEST_F(RescueScene, Level5TheWalkingGirlStepsOnTheNailFallsAndIsTakenToTheClinic
   OntoTheStretcherAndAway();
   EXPECT_EQ(World::Get().activeSceneName(), "LoadingMenu");
   EXPECT_EQ(game::LoadingMenuScene::sceneName, "16.Level5ClinicsScene");
+}
+
+// The stored sound setting holds from the first sound: the car's engine and the
+// girl's footsteps start silent when the sound is off, and the popup that applies
+// the setting stays hidden.
+TEST_F(RescueScene, TheStartSoundHonoursTheStoredVolumeFromTheFirstFrame) {
+  const struct {
+    int level;
+    const char* loop;
+  } kLevels[] = {{4, "CarMovingSound"}, {5, "GirlWalkSound"}};
+  for (const auto& l : kLevels) {
+    for (int off : {0, 1}) {
+      SCOPED_TRACE("Level" + std::to_string(l.level) + ", Volume " + std::to_string(off));
+      TearDown();
+      SetUp();
+      Settings::SetInt("Volume", off);
+      game::RegisterGame();
+      World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
+      World::Get().LoadSceneNow("LoadingMenu");
+      Audio::events.clear();
+      // As the game changes scene: asked for during a frame, loaded at its end.
+      World::Get().LoadScene("Level" + std::to_string(l.level));
+      StepFrames(1);
+      ASSERT_EQ(World::Get().activeSceneName(), "Level" + std::to_string(l.level));
+      EXPECT_FALSE(Shows(Find("Canvas/SettingsPopup")));
+      int loops = 0;
+      for (const AudioEvent& e : Audio::events) {
+        if ((e.what != "play" && e.what != "loop") || e.clip == "Music_Menu") continue;
+        EXPECT_FLOAT_EQ(e.volume, off ? 0.f : 1.f) << e.clip;
+        loops += e.what == "loop" && e.clip == l.loop;
+      }
+      EXPECT_EQ(loops, 1);
+    }
+  }
 }
 
 }  // namespace
