@@ -11,6 +11,7 @@
 #include "draggable/PauseHint.h"
 #include "engine/audio.h"
 #include "engine/components.h"
+#include "engine/input.h"
 #include "engine/loader.h"
 #include "engine/store.h"
 #include "rescue/AccidentLevelScript.h"
@@ -184,6 +185,28 @@ TEST_F(RescueScene, TheStartSoundHonoursTheStoredVolumeFromTheFirstFrame) {
       }
       EXPECT_EQ(loops, 1);
     }
+  }
+}
+
+// The back key (Escape on the desktop) opens the settings popup as the settings
+// button does, and closes it again, while the rescue waits on the phone.
+TEST_F(RescueScene, TheBackKeyOpensAndClosesTheSettingsPopup) {
+  for (int n : {4, 5}) {
+    SCOPED_TRACE("Level" + std::to_string(n));
+    TearDown();
+    SetUp();
+    Open(n);
+    ASSERT_TRUE(Until([&] { return Shows(c->MobilePhone1); }, 20));
+    GameObject* popup = Find("Canvas/SettingsPopup");
+    ASSERT_FALSE(Shows(popup));
+    Input::PushKey(Key::Back);
+    StepFrames(1);
+    EXPECT_TRUE(Shows(popup));
+    Input::PushKey(Key::Back);
+    StepFrames(1);
+    EXPECT_FALSE(Shows(popup));
+    Tap(c->MobilePhone1->path());
+    EXPECT_TRUE(Shows(c->MobilePhone2)) << "the phone still answers";
   }
 }
 
