@@ -64,6 +64,15 @@ Routine CarryToFreePlace(Player& p, std::string bandage, std::vector<std::string
   done = true;
 }
 
+Routine CarryInTurn(Player& p, std::vector<std::pair<std::string, std::string>> steps, bool& done) {
+  for (auto& [tool, target] : steps) {
+    bool carried = false;
+    p.StartRoutine(CarryWhenReady(p, tool, target, carried));
+    co_await WaitUntil([&carried] { return carried; });
+  }
+  done = true;
+}
+
 Routine TapNextWhenIn(Player& p) {
   std::string next = "Canvas/NextBtn";
   co_await WaitUntil([&p, &next] {

@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/player.h"
@@ -40,10 +41,16 @@ rr::Routine TapEachHold(rr::Player& p, std::string tapArea, std::function<rr::An
 // the places that still takes one (any bandage fits any free place, and one
 // carried across a free place on its way is put on there).
 rr::Routine CarryToFreePlace(rr::Player& p, std::string bandage, std::vector<std::string> places, bool& done);
+// Carry each tool onto its place in turn, each when it can be carried.
+rr::Routine CarryInTurn(rr::Player& p, std::vector<std::pair<std::string, std::string>> steps, bool& done);
+
 // Wait until the next button has slid in, then tap it.
 rr::Routine TapNextWhenIn(rr::Player& p);
 
 // Level 1's play script.
 void RegisterClinic1Play();
+// Levels 4 and 5.
+void RegisterClinic4Play();
+void RegisterClinic5Play();
 
 }  // namespace game

@@ -38,6 +38,20 @@ bool Workable(const GameObject* o) {
   return false;
 }
 
+// On the screen: a button still sliding in from beyond the edge is not yet
+// something to point at.
+bool OnScreen(const GameObject* o) {
+  Vec2 px;
+  if (!Input::ScreenPointOf(o, px)) return false;
+  return px.x >= 0 && px.y >= 0 && px.x < float(Screen::pixelW) && px.y < float(Screen::pixelH);
+}
+
+// A place that still takes a thing: its trigger area is there and switched on.
+bool FreePlace(const GameObject* o) {
+  const auto* area = o->Get<BoxTrigger>();
+  return area && area->enabled() && !area->pendingDestroy();
+}
+
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 
 }  // namespace
@@ -63,14 +77,11 @@ bool HintTarget::Ready(GameObject*& dest) const {
   const GameObject* o = gameObject();
   if (!enabled() || pendingDestroy() || !o->activeInHierarchy()) return false;
   if (when && !when->activeInHierarchy()) return false;
-  if (!Workable(o) || !Input::Reachable(o)) return false;
+  if (!Workable(o) || !OnScreen(o) || !Input::Reachable(o)) return false;
   if (to.empty()) return true;
   for (GameObject* t : to) {
     if (!t || t->pendingDestroy()) continue;
-    if (toFree) {
-      auto* area = t->Get<BoxTrigger>();
-      if (!area || area->pendingDestroy()) continue;
-    }
+    if (toFree && !FreePlace(t)) continue;
     bool shown = t->activeInHierarchy() || (toHidden && (!t->parent() || t->parent()->activeInHierarchy()));
     if (shown) {
       dest = t;

@@ -25,8 +25,8 @@ class HintTarget : public rr::Behaviour {
   std::vector<rr::GameObject*> to;
   // The places count while hidden too (a slot that shows only during the drag).
   bool toHidden = false;
-  // A place counts only while it still has its trigger area (a place that
-  // takes one thing, such as a plaster's, is full once its area has gone).
+  // The places count only while their trigger area is there and switched on
+  // (a place that has taken its thing, or a spot not yet current, is skipped).
   bool toFree = false;
   // Only while this object is shown (empty: always).
   rr::GameObject* when = nullptr;

@@ -127,6 +127,10 @@ void Tween::Kill() {
   onComplete_ = nullptr;
 }
 
+namespace {
+constexpr float kTimeSlack = 1e-4f;  // of the duration
+}  // namespace
+
 bool Tween::Step(float dt) {
   if (!alive_) return false;
   if (complete_ || paused_) return true;
@@ -144,7 +148,10 @@ bool Tween::Step(float dt) {
   }
   elapsed_ += dt;
   for (;;) {
-    if (duration_ > 0 && elapsed_ < duration_) {
+    // Frame times summed in floats fall a hair short of the duration (90
+    // frames of 1/60 s make 1.4999998 s): that much short counts as there,
+    // so a 1.5 s tween ends on its 90th frame and chained moves keep time.
+    if (duration_ > 0 && elapsed_ < duration_ * (1 - kTimeSlack)) {
       float t = elapsed_ / duration_;
       bool backwards = loopType_ == LoopType::Yoyo && (loopsDone_ % 2 == 1);
       Apply(Ease(ease_, backwards ? 1 - t : t));

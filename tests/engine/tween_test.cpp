@@ -1,5 +1,7 @@
 // Tweens: when they arrive, how they loop, wait, stop, follow the clock; and
 // the preset tweens of scene files.
+#include <functional>
+
 #include "probes.h"
 #include "support.h"
 
@@ -47,6 +49,23 @@ TEST_F(TweenTest, AHalfSecondTweenArrivesAtHalfASecond) {
     EXPECT_NEAR(FramesUntil(done), 30, 1);
     EXPECT_FLOAT_EQ(X(), 500);
   }
+}
+
+// Frame times summed in floats fall a hair short of a duration; a chain of
+// moves, each started by the last one's arrival, must not lose a frame a move.
+TEST_F(TweenTest, ChainedMovesKeepTimeToTheFrame) {
+  int arrivals = 0;
+  std::function<void()> next = [&] {
+    if (++arrivals < 6) MoveLocal(box, {arrivals % 2 ? 0.f : 300.f, 0, 0}, 1.5f).SetEase(EaseType::Linear).OnComplete(next);
+  };
+  MoveLocal(box, {300, 0, 0}, 1.5f).SetEase(EaseType::Linear).OnComplete(next);
+  int frames = 0;
+  while (arrivals < 6 && frames < 1000) {
+    StepFrames(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 540) << "six moves of 1.5 s at 60 frames a second";
+  EXPECT_FLOAT_EQ(X(), 0);
 }
 
 TEST_F(TweenTest, LoopsEndWhereTheirLastLegEnds) {

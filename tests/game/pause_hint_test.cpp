@@ -1,6 +1,7 @@
 // The pause hint, played through the finger: it waits for a pause, points at
 // the first thing that is ready, carries along a drag, goes on the next touch,
-// skips what is covered or switched off, and gives way to the scene's own hands.
+// skips what is covered, switched off, off the screen or has no free place,
+// and gives way to the scene's own hands.
 #include "draggable/GrageToolDrag.h"
 #include "draggable/PauseHint.h"
 #include "engine/components.h"
@@ -135,6 +136,21 @@ TEST_F(PauseHintTest, SkipsWhatIsCoveredSwitchedOffOrHasNowhereToGo) {
        },
        ""},
       {"the scene's own hand shows", [](PauseHintTest&) { World::Get().Find("Canvas/SceneHand")->SetActive(true); }, ""},
+      {"phone still beyond the screen's edge",
+       [](PauseHintTest&) { World::Get().Find("Canvas/Phone")->setAnchoredPosition({-1500, 0}); }, "Toy"},
+      {"box takes toys only while its area is there, and it has none",
+       [](PauseHintTest&) {
+         World::Get().Find("Canvas/Phone")->SetActive(false);
+         World::Get().Find("Canvas/Toy")->Get<game::HintTarget>()->toFree = true;
+       },
+       ""},
+      {"box with its area switched on takes toys",
+       [](PauseHintTest&) {
+         World::Get().Find("Canvas/Phone")->SetActive(false);
+         World::Get().Find("Canvas/Toy")->Get<game::HintTarget>()->toFree = true;
+         World::Get().Find("Canvas/Box")->Add<BoxTrigger>();
+       },
+       "Toy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
