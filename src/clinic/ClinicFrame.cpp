@@ -247,10 +247,12 @@ void ClinicFrame::ToolComesIn(GameObject* tool, GameObject* target, bool woohOnA
   });
 }
 
-void ClinicFrame::BandageComesIn(std::vector<GameObject*>& bandages, GameObject* holder) {
+void ClinicFrame::BandageComesIn(std::vector<GameObject*>& bandages, GameObject* holder,
+                                 std::function<void()> alsoOnArrival) {
   GameObject* bandage = Front(bandages);
   if (!bandage) return;
-  ComeIn(bandage, [this, &bandages, bandage, holder] {
+  ComeIn(bandage, [this, &bandages, bandage, holder, also = std::move(alsoOnArrival)] {
+    if (also) also();
     ShowFirstHand();
     Show(holder, true);
     DragOn(bandage, true);

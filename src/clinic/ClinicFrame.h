@@ -157,9 +157,11 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   // points at it, its target shows (if it has one) and it can be carried.
   void ToolComesIn(rr::GameObject* tool, rr::GameObject* target, bool woohOnArrival,
                    std::function<void()> alsoOnArrival = nullptr);
-  // The first bandage of the list comes in; on arrival the hand points at
-  // it, the bandages' holder shows, it can be carried and leaves the list.
-  void BandageComesIn(std::vector<rr::GameObject*>& bandages, rr::GameObject* holder);
+  // The first bandage of the list comes in; on arrival (after alsoOnArrival,
+  // if given) the hand points at it, the bandages' holder shows, it can be
+  // carried and leaves the list.
+  void BandageComesIn(std::vector<rr::GameObject*>& bandages, rr::GameObject* holder,
+                      std::function<void()> alsoOnArrival = nullptr);
   // The start of a tap step: the tap area shows and the tap hint pops up.
   void TapStepOn(rr::GameObject* tapArea, rr::GameObject* tapHint);
   // The tap hint pops in, stays 2 s and pops out again.
@@ -208,8 +210,9 @@ class ClinicController : public ClinicFrame {
 };
 
 // One treatment contact rule of a level's table: the tool's own name (or
-// tag), its target's name (or tag), how the tool settles, the log line, the
-// sound and the step that follows.
+// tag), its target's name (or tag), how the tool settles, the log line (""
+// for none), the sound and the step that follows (told the target, or with
+// thenTool the tool too; leave the one not used out or null).
 template <class C>
 struct TreatmentRule {
   const char* self;
@@ -218,7 +221,8 @@ struct TreatmentRule {
   Settle settle;
   const char* log;
   Clip sound;
-  void (*then)(C& clinic, rr::GameObject* target);
+  void (*then)(C& clinic, rr::GameObject* target) = nullptr;
+  void (*thenTool)(C& clinic, rr::GameObject* tool, rr::GameObject* target) = nullptr;
 };
 
 // Run a level's table of treatment rules against one contact: the first rule
@@ -232,9 +236,10 @@ bool RunTreatmentRules(const TreatmentRule<C> (&rules)[N], AccidentCollisionScri
     C* clinic = C::Instance;
     if (!match || !clinic) return true;
     rr::GameObject* target = other->gameObject();
-    rr::App::Log(r.log);
+    if (r.log && *r.log) rr::App::Log(r.log);
     clinic->SettleTool(self, other, r.settle, r.sound);
-    r.then(*clinic, target);
+    if (r.then) r.then(*clinic, target);
+    if (r.thenTool) r.thenTool(*clinic, self.gameObject(), target);
     return true;
   }
   return false;

@@ -25,7 +25,6 @@ void AccidentLevel4ClinicScript::Describe(Fields& f) {
   f.ref("BonesPlate", BonesPlate);
   f.ref("BOnesObj", BOnesObj);
   f.ref("BandageObj", BandageObj);
-  f.ref("HappyPatient", HappyPatient);
   f.op("ScannerWorking_Method", [this] { ScannerWorking_Method(); });
   f.op("BonesPartDone_Method", [this] { BonesPartDone_Method(); });
   f.op("BandageApplyingMethod", [this] { BandageApplyingMethod(); });
@@ -87,10 +86,9 @@ void AccidentLevel4ClinicScript::ScanDone() {
 
 // ------------------------------------------------------------ the bones
 
-void AccidentLevel4ClinicScript::PlaceBone(AccidentCollisionScript& self, BoxTrigger* other) {
-  GameObject* piece = self.gameObject();
-  SettleTool(self, other, {.hideSelf = true}, &SoundManager::ParticleSound3);
-  ShowOpaque(other->gameObject());
+// A piece has settled in a gap: the gap shows its bone.
+void AccidentLevel4ClinicScript::BonePlaced(GameObject* piece, GameObject* gap) {
+  ShowOpaque(gap);
   std::erase(BOnesObj, piece);
   if (BOnesObj.empty()) BonesPartDone_Method();
 }
@@ -112,18 +110,25 @@ void AccidentLevel4ClinicScript::BonesPartDone_Method() {
 // ------------------------------------------------------------ the bandages
 
 void AccidentLevel4ClinicScript::BandageApplyingMethod() {
-  BringNextBandage(*this, BandageObj, [this] { PlayEffect(&SoundManager::WoohSound); });
+  BandageComesIn(BandageObj, nullptr, [] { PlayEffect(&SoundManager::WoohSound); });
 }
 
-bool AccidentLevel4ClinicScript::TreatmentRules(AccidentCollisionScript& self, BoxTrigger* other) {
-  AccidentLevel4ClinicScript* clinic = Instance;
-  if (self.SelfTagged("Bones")) {
-    if (clinic && AccidentCollisionScript::Tagged(other, "BonesCollider")) clinic->PlaceBone(self, other);
-    return true;
-  }
-  auto next = [clinic] { clinic->BandageApplyingMethod(); };
-  return BandageRule(clinic, self, other, clinic ? &clinic->BandageObj : nullptr, next,
-                     clinic ? clinic->HappyPatient : nullptr);
+namespace {
+
+using Clinic4 = AccidentLevel4ClinicScript;
+constexpr Settle kPlaced{.hideSelf = true};
+
+// A piece fits any gap and a bandage any place: the rules do not pair them.
+const TreatmentRule<Clinic4> kRules[] = {
+    {"Bones", "BonesCollider", true, kPlaced, "", &SoundManager::ParticleSound3, nullptr,
+     [](Clinic4& c, GameObject* piece, GameObject* gap) { c.BonePlaced(piece, gap); }},
+    {"Bandage", "BandageCollider", true, kPlaced, "", &SoundManager::EvenComplete2, &BandagePlaced<Clinic4>},
+};
+
+}  // namespace
+
+bool Clinic4::TreatmentRules(AccidentCollisionScript& self, BoxTrigger* other) {
+  return RunTreatmentRules(kRules, self, other);
 }
 
 // ------------------------------------------------------------ registration

@@ -25,7 +25,6 @@ class AccidentLevel4ClinicScript : public ClinicController<AccidentLevel4ClinicS
   rr::GameObject* BonesPlate = nullptr;        // the tray; its children are the pieces
   std::vector<rr::GameObject*> BOnesObj;       // the pieces not yet placed
   std::vector<rr::GameObject*> BandageObj;     // the bandages not yet brought in
-  rr::GameObject* HappyPatient = nullptr;      // the treated child, smiling (shown after the last bandage)
 
   // Where the laser goes, one move after the other.
   static constexpr rr::Vec2 kLaserLow{37, -220};
@@ -38,6 +37,8 @@ class AccidentLevel4ClinicScript : public ClinicController<AccidentLevel4ClinicS
   void ScannerWorking_Method();
   void BonesPartDone_Method();
   void BandageApplyingMethod();
+  // The bones rule's step: the gap shows its bone; the last piece ends the bones.
+  void BonePlaced(rr::GameObject* piece, rr::GameObject* gap);
 
   // The treatment's contact rules: a piece tagged "Bones" on a place tagged
   // "BonesCollider", a bandage on a place tagged "BandageCollider".
@@ -49,7 +50,6 @@ class AccidentLevel4ClinicScript : public ClinicController<AccidentLevel4ClinicS
  private:
   void Sweep(int move);
   void ScanDone();
-  void PlaceBone(AccidentCollisionScript& self, rr::BoxTrigger* other);
 };
 
 }  // namespace game

@@ -43,7 +43,6 @@ void AccidentLevel5ClinicScript::Describe(Fields& f) {
   f.ref("CottonObj", CottonObj);
   f.ref("WoundsObj", WoundsObj);
   f.ref("BandageObj", BandageObj);
-  f.ref("HappyPatient", HappyPatient);
   f.op("FeetWorking_Method", [this] { FeetWorking_Method(); });
   f.op("WipeObjWorkDone_Method", [this] { WipeObjWorkDone_Method(); });
   f.op("TwizeerWorkDone", [this] { TwizeerWorkDone(); });
@@ -216,7 +215,7 @@ void AccidentLevel5ClinicScript::CottonWoundWorkDone() {
 
 void AccidentLevel5ClinicScript::BandageApplyingMethod() {
   PlayEffect(&SoundManager::WoohSound);
-  BringNextBandage(*this, BandageObj, nullptr);
+  BandageComesIn(BandageObj, nullptr);
 }
 
 void AccidentLevel5ClinicScript::BonesPartDone_Method() {
@@ -227,8 +226,20 @@ void AccidentLevel5ClinicScript::BonesPartDone_Method() {
 
 // ------------------------------------------------------------ contact rules
 
-bool AccidentLevel5ClinicScript::TreatmentRules(AccidentCollisionScript& self, BoxTrigger* other) {
-  AccidentLevel5ClinicScript* clinic = Instance;
+namespace {
+
+using Clinic5 = AccidentLevel5ClinicScript;
+
+const TreatmentRule<Clinic5> kBandageRule[] = {
+    {"Bandage", "BandageCollider", true, {.hideSelf = true}, "", &SoundManager::EvenComplete2, &BandagePlaced<Clinic5>},
+};
+
+}  // namespace
+
+// The bottle on the cotton and the tweezers on the nail leave their tools'
+// areas in place; the bandage rule settles its bandage as every level does.
+bool Clinic5::TreatmentRules(AccidentCollisionScript& self, BoxTrigger* other) {
+  Clinic5* clinic = Instance;
   if (self.SelfNamed("Cotton_BirdDragObj")) {
     if (clinic && AccidentCollisionScript::Named(other, "PiodineBottoleDragObj")) clinic->ApplyAntiseptic(self, other);
     return true;
@@ -237,9 +248,7 @@ bool AccidentLevel5ClinicScript::TreatmentRules(AccidentCollisionScript& self, B
     if (clinic && AccidentCollisionScript::Named(other, "NailObjPick")) clinic->PullNail(self, other);
     return true;
   }
-  auto next = [clinic] { clinic->BandageApplyingMethod(); };
-  return BandageRule(clinic, self, other, clinic ? &clinic->BandageObj : nullptr, next,
-                     clinic ? clinic->HappyPatient : nullptr);
+  return RunTreatmentRules(kBandageRule, self, other);
 }
 
 bool AccidentLevel5ClinicScript::RubPair(AccidentCollisionScript& self, BoxTrigger* other, Spots& which, bool& match) {

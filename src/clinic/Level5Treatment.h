@@ -26,7 +26,6 @@ class AccidentLevel5ClinicScript : public ClinicController<AccidentLevel5ClinicS
   rr::GameObject* CottonObj = nullptr;         // "Cotton_BirdDragObj"
   std::vector<rr::GameObject*> WoundsObj;      // wounds still to clean, in order
   std::vector<rr::GameObject*> BandageObj;     // bandages not yet brought in
-  rr::GameObject* HappyPatient = nullptr;      // the treated child, smiling (shown after the last bandage)
 
   // Alpha lost per second of rubbing, and the alpha at which a spot is clean.
   static constexpr float kFadePerSecond = 0.5f;

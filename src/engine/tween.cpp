@@ -160,7 +160,9 @@ bool Tween::Step(float dt) {
     // One or more loops done: a long frame over a short loop finishes them
     // all at once rather than one by one, and a zero-length tween that loops
     // for ever finishes one loop a step instead of spinning the frame.
-    long long n = duration_ > 0 ? static_cast<long long>(std::clamp(double(elapsed_) / duration_, 1.0, 1e18)) : 1;
+    long long n = duration_ > 0
+                      ? static_cast<long long>(std::clamp(std::floor(double(elapsed_) / duration_ + kTimeSlack), 1.0, 1e18))
+                      : 1;
     if (loops_ >= 0) {
       long long left = loops_ - loopsDone_;
       loopsDone_ += static_cast<int>(duration_ > 0 ? std::min(n, left) : left);
@@ -187,7 +189,7 @@ bool Tween::Step(float dt) {
     // What is left of the last loop (in double: a very short loop must not
     // leave the time where it was and spin here for ever).
     // A loop far shorter than a frame starts its next leg afresh.
-    elapsed_ = n >= 1000000 ? 0.f : static_cast<float>(std::fmod(double(elapsed_), double(duration_)));
+    elapsed_ = n >= 1000000 ? 0.f : static_cast<float>(double(elapsed_) - double(n) * double(duration_));
     if (!(elapsed_ >= 0) || elapsed_ >= duration_) elapsed_ = 0;
   }
 }

@@ -201,13 +201,14 @@ TEST_F(Clinic4, TwoInterstitialsAndTheBandagesEndTheLevel) {
   EXPECT_EQ(Alpha(BandagePlace(1)), 1.f);
   ASSERT_TRUE(StepUntil([&] { return DragOn(Bandage(2)); }, 2));
   ExpectNear(Anchored(Bandage(2)), {535, -351});
-  EXPECT_FALSE(Shows("Canvas/Patient/HappyChild"));
   Drag(Bandage(2), At(BandagePlace(2)));
   StepFrames(2);
-  EXPECT_TRUE(Shows("Canvas/Patient/HappyChild")) << "the child smiles behind the popup";
-  // The popup leaves and the next button takes the ambulance to be washed.
+  EXPECT_EQ(Alpha(BandagePlace(2)), 1.f);
+  // The popup leaves, the child smiles and the next button takes the ambulance to be washed.
+  EXPECT_FALSE(Shows("Canvas/Patient/HappyChild"));
   StepSeconds(2.6f);
   ExpectNear(Anchored("Canvas/HandTreatmentPopUpObj"), {0, 2375});
+  EXPECT_TRUE(Shows("Canvas/Patient/HappyChild"));
   ExpectNear(Anchored("Canvas/NextBtn"), {-200, 180});
   EXPECT_EQ(game::ClinicFrame::interstitialsAsked, asked + 2);
   Tap("Canvas/NextBtn");
