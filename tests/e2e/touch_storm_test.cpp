@@ -1,13 +1,22 @@
-// Every scene survives a child hammering the screen: random taps, long
-// presses and wild drags for half a minute of play, with scene changes
-// allowed to happen along the way. Nothing may crash or throw.
+// Every scene survives a storm of random touches: taps, drags, stray
+// releases and two-finger bursts all over the screen, with frames of random
+// length in between, from three fixed seeds. Nothing may crash, throw or
+// hang, and a scene is always running. Afterwards, wherever the storm left
+// the game, the built-in player must still be able to finish that scene.
+//
+// RR_STORM_EVENTS sets the touches per seed (the suite uses 1,000;
+// the full storm is 10,000, run under the sanitizers). A failure names the
+// scene and the seed; RR_STORM_SEED=N replays just that seed.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
 #include "engine/components.h"
-#include "support.h"
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
+#include "shell/LoadingMenuScene.h"
+#include "support.h"
 
 using namespace rr;
 
@@ -24,38 +33,171 @@ std::vector<std::string> SceneNames() {
   return names;
 }
 
-class TouchStorm : public rrtest::EngineTest, public ::testing::WithParamInterface<std::string> {};
+int EnvInt(const char* name, int def) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : def;
+}
 
-TEST_P(TouchStorm, RandomTouchesNeverBreakTheScene) {
-  game::RegisterGame();
-  game::GameManager::Instance().Reset();
-  game::GameManager::Instance().SelectedLevel = 1;
-  game::GameManager::Instance().MakingWork = true;
-  std::string failed;
-  World::Get().onLoadError = [&](const std::string& m) { failed = m; };
-  ASSERT_NO_THROW(World::Get().LoadSceneNow(GetParam()));
-  std::mt19937 rng(1234);
-  std::uniform_real_distribution<float> x(-960, 960), y(-540, 540);
-  std::uniform_int_distribution<int> kind(0, 9);
-  for (int burst = 0; burst < 120; ++burst) {
-    Vec2 p{x(rng), y(rng)};
-    Input::PushCanvas(PointerInput::Type::Down, p);
-    int moves = kind(rng) < 4 ? 0 : kind(rng) * 3;
-    for (int m = 0; m < moves; ++m) {
-      p = p + Vec2{x(rng) * 0.05f, y(rng) * 0.05f};
-      Input::PushCanvas(PointerInput::Type::Move, p);
-      StepFrames(1);
-    }
-    if (kind(rng) == 0) {
-      // Two fingers at once: the second must be ignored.
-      Input::PushCanvas(PointerInput::Type::Down, {x(rng), y(rng)});
-    }
-    Input::PushCanvas(PointerInput::Type::Up, p);
-    StepFrames(1 + kind(rng));
+// The level a scene belongs to ("Level3", "12.Level3ClinicsScene": 3), else 1.
+int LevelOf(const std::string& scene) {
+  auto at = scene.find("Level");
+  if (at == std::string::npos || at + 5 >= scene.size()) return 1;
+  int n = scene[at + 5] - '0';
+  return n >= 1 && n <= 5 ? n : 1;
+}
+
+class TouchStorm : public rrtest::EngineTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    game::RegisterGame();
+    World::Get().buildScenes = SceneLoader::LoadBuildTable();
+    World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
   }
-  StepSeconds(2);
-  // The storm may have walked to other scenes; whichever runs now must be whole.
-  EXPECT_NE(World::Get().activeScene(), nullptr);
+  void TearDown() override {
+    game::GameManager::Instance().Reset();
+    EngineTest::TearDown();
+  }
+  // A fresh game at the scene, as the level flow would bring the child there.
+  void Open(const std::string& scene) {
+    TearDown();
+    SetUp();
+    auto& gm = game::GameManager::Instance();
+    gm.Reset();
+    game::LoadingMenuScene::sceneName.clear();
+    gm.SelectedLevel = LevelOf(scene);
+    gm.MakingWork = true;
+    World::Get().onLoadError = [this](const std::string& m) { loadError = m; };
+    World::Get().LoadSceneNow(scene);
+  }
+  std::string loadError;
+};
+
+// One storm: `events` random touches from `seed`.
+void Storm(unsigned seed, int events) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> x(-1200, 1200), y(-560, 560), step(-60, 60), frame(0.f, 0.1f);
+  std::uniform_int_distribution<int> kind(0, 9), moves(1, 30), frames(0, 6);
+  auto frames_ = [&](int n) {
+    for (int i = 0; i < n; ++i) World::Get().Frame(frame(rng));
+  };
+  auto at = [](Vec2 p) { return Screen::ToScreen(p); };
+  for (int e = 0; e < events; ++e) {
+    Vec2 p{x(rng), y(rng)};
+    int k = kind(rng);
+    if (k < 4) {  // a tap
+      Input::Push({PointerInput::Type::Down, at(p), 1});
+      frames_(frames(rng) / 3);
+      Input::Push({PointerInput::Type::Up, at(p), 1});
+    } else if (k < 7) {  // a drag
+      Input::Push({PointerInput::Type::Down, at(p), 1});
+      for (int m = moves(rng); m > 0; --m) {
+        p = p + Vec2{step(rng), step(rng)};
+        Input::Push({PointerInput::Type::Move, at(p), 1});
+        frames_(1);
+      }
+      if (kind(rng) > 1) Input::Push({PointerInput::Type::Up, at(p), 1});  // or the finger stays down
+    } else if (k < 8) {  // a release with no press
+      Input::Push({PointerInput::Type::Up, at(p), 1 + kind(rng) % 3});
+    } else {  // two fingers at once, moving, lifted in either order
+      Vec2 q{x(rng), y(rng)};
+      Input::Push({PointerInput::Type::Down, at(p), 1});
+      Input::Push({PointerInput::Type::Down, at(q), 2});
+      for (int m = moves(rng) / 3; m > 0; --m) {
+        p = p + Vec2{step(rng), step(rng)};
+        q = q + Vec2{step(rng), step(rng)};
+        Input::Push({PointerInput::Type::Move, at(p), 1});
+        Input::Push({PointerInput::Type::Move, at(q), 2});
+        frames_(1);
+      }
+      bool firstUp = kind(rng) < 5;
+      Input::Push({PointerInput::Type::Up, at(firstUp ? p : q), firstUp ? 1 : 2});
+      Input::Push({PointerInput::Type::Up, at(firstUp ? q : p), firstUp ? 2 : 1});
+    }
+    frames_(frames(rng));
+    if (!World::Get().activeScene()) {
+      ADD_FAILURE() << "no scene running after touch " << e;
+      return;
+    }
+  }
+  // Lift any finger still down.
+  Input::Push({PointerInput::Type::Up, at({0, 0}), 1});
+  Input::Push({PointerInput::Type::Up, at({0, 0}), 2});
+  frames_(2);
+}
+
+// Play scripts that still play their scene from its first step only: after
+// a storm that did some of the steps they wait for a step already done.
+// The workshop's washing is one of them, its assembly is not. (Listed so
+// that each one is seen; the scene itself survived the storm.)
+const std::string kReplaysFromTheStart[] = {"6.PetrolPumpScene", "Level1", "Level2", "Level3", "Level4", "Level5",
+                                            "8.Level1ClinicsScene", "10.Level2ClinicsScene", "12.Level3ClinicsScene",
+                                            "14.Level4ClinicsScene", "16.Level5ClinicsScene"};
+
+// A popup the storm left open (settings, the exit question, the watch-ad
+// question, the parents' gate) is closed with its own button, as a child
+// would before playing on.
+void CloseWhatIsOpen() {
+  for (int round = 0; round < 4; ++round) {
+    GameObject* found = nullptr;
+    std::vector<GameObject*> stack = World::Get().roots();
+    while (!stack.empty() && !found) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy()) continue;
+      if ((o->name() == "CloseButton" || o->name() == "NoButton") && Input::Reachable(o)) found = o;
+      for (GameObject* c : o->children()) stack.push_back(c);
+    }
+    if (!found) return;
+    Vec2 p = Screen::ToScreen(Player::WorldCentre(found));
+    Input::Push({PointerInput::Type::Down, p, 0});
+    StepFrames(2);
+    Input::Push({PointerInput::Type::Up, p, 0});
+    StepSeconds(1.5f);
+  }
+}
+
+TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) {
+  const std::string scene = GetParam();
+  int events = EnvInt("RR_STORM_EVENTS", 1000);
+  std::vector<unsigned> seeds = {1234u, 77u, 20261223u};
+  if (int only = EnvInt("RR_STORM_SEED", 0)) seeds = {unsigned(only)};
+  for (unsigned seed : seeds) {
+    SCOPED_TRACE("scene " + scene + ", seed " + std::to_string(seed) + " (replay: RR_STORM_SEED=" +
+                 std::to_string(seed) + " RR_STORM_EVENTS=" + std::to_string(events) +
+                 " rr_tests --gtest_filter='*TouchStorm*" + scene + "*')");
+    Open(scene);
+    ASSERT_EQ(World::Get().activeSceneName(), scene) << loadError;
+    ASSERT_NO_THROW(Storm(seed, events));
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+    StepSeconds(1);
+    ASSERT_NE(World::Get().activeScene(), nullptr);
+
+    // The player takes over wherever the storm left the game (the scene
+    // itself, or the one it walked on to) and plays that scene to its end.
+    CloseWhatIsOpen();
+    std::string left = World::Get().activeSceneName();
+    if (!Player::Has(left)) continue;
+    bool washing = left == "5.AmbulanceWorkingScene" && game::GameManager::Instance().CleaningWork;
+    bool resumes = !washing && std::find(std::begin(kReplaysFromTheStart), std::end(kReplaysFromTheStart), left) ==
+                                   std::end(kReplaysFromTheStart);
+    auto go = std::make_unique<GameObject>("AutoPlayer");
+    go->Add<Player>();
+    World::Get().DontDestroyOnLoad(World::Get().Instantiate(std::move(go)));
+    World::Get().onSceneStarted.push_back([](const std::string& s) {
+      if (Player::instance) Player::instance->SceneStarted(s);
+    });
+    Player::instance->SceneStarted(left);
+    for (int i = 0; i < 600 && World::Get().activeSceneName() == left; ++i) StepSeconds(0.5f);
+    bool finished = World::Get().activeSceneName() != left;
+    if (resumes) {
+      EXPECT_TRUE(finished) << "the player could not finish " << left << " after the storm; the game stood at "
+                            << Time::time << " s";
+    } else if (!finished) {
+      std::printf("note: the player's script for %s%s replays from the scene's start and waits for a step the storm did\n",
+                  left.c_str(), washing ? " (washing)" : "");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScenes, TouchStorm, ::testing::ValuesIn(SceneNames()),
