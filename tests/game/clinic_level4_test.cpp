@@ -51,6 +51,11 @@ class Clinic4 : public rrtest::ClinicTest {
     PassCheckUp();
   }
   AccidentLevel4ClinicScript& Clinic() { return *AccidentLevel4ClinicScript::Instance; }
+  int Filled() {
+    int n = 0;
+    for (int i = 1; i <= 3; ++i) n += Alpha(Gap(i)) == 1.f;
+    return n;
+  }
   // Tap the scanner and wait for the tray of pieces.
   void Scan() {
     TapWhenOn(kScanner);
@@ -149,6 +154,7 @@ TEST_F(Clinic4, BonePiecesGoInAnyOrderOntoAnyGapAndTheLastSendsTheTrayAway) {
       EXPECT_FALSE(Shows(Piece(piece)));
       EXPECT_EQ(Alpha(Gap(gap)), 1.f) << "the gap shows its bone";
       EXPECT_FALSE(HasArea(Gap(gap)));
+      EXPECT_EQ(Filled(), int(i) + 1) << "one gap a piece";
       EXPECT_EQ(Clinic().BOnesObj.size(), c.moves.size() - i - 1);
       if (i + 1 < c.moves.size()) {
         StepSeconds(2);
@@ -182,7 +188,9 @@ TEST_F(Clinic4, AWrongDropSpringsBackAndTheHintPointsAtAFreeGap) {
   GameObject* place = nullptr;
   ASSERT_TRUE(hint->target()->Ready(place));
   ASSERT_NE(place, nullptr);
-  EXPECT_NE(place, Find(Gap(1))) << "the filled gap takes no more";
+  EXPECT_EQ(Filled(), 1);
+  EXPECT_NE(place->Get<BoxTrigger>(), nullptr) << "the hint carries to a gap that is still free";
+  EXPECT_EQ(place->Get<Image>()->color.a, 0.f);
 }
 
 TEST_F(Clinic4, TwoInterstitialsAndTheBandagesEndTheLevel) {
