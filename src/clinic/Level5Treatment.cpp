@@ -108,7 +108,10 @@ void AccidentLevel5ClinicScript::Rub(AccidentCollisionScript& self, BoxTrigger* 
   RemoveFirstHand();
   PlayEffect(&SoundManager::CorrectThingHappenSound);
   GameObject* tool = self.gameObject();
-  // The carrying goes before the tool is sent away (its off step stops the tool's moves).
+  // The carrying goes before the tool is sent away (its off step stops the
+  // tool's moves); the suds it makes while held stop with it.
+  if (auto* carry = tool->Get<GrageToolDrag>())
+    if (carry->_ParticlePlay) carry->_ParticlePlay->Stop();
   RemoveComponent(tool->Get<GrageToolDrag>());
   RemoveComponent(tool->Get<BoxTrigger>());
   RemoveComponent(tool->Get<Rigidbody>());

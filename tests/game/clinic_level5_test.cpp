@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clinic/Level5Treatment.h"
+#include "draggable/PauseHint.h"
 #include "clinic_checkup.h"
 
 using namespace rr;
@@ -107,6 +108,24 @@ TEST_F(Clinic5, OnlyTheCurrentSpotReacts) {
   for (int i = 0; i < 30; ++i) RubFrame();
   EXPECT_LT(Alpha(Mud(3)), 1.f);
   Lift();
+}
+
+TEST_F(Clinic5, AfterAPauseTheHintCarriesTheTowelToTheCurrentSpot) {
+  // The scene's own hand points at the towel first; a touch sends it away.
+  EXPECT_TRUE(Shows(kTowel + "/TowelHand"));
+  Tap(kTowel);
+  EXPECT_FALSE(Shows(kTowel + "/TowelHand"));
+  for (int spot = 1; spot <= 2; ++spot) {
+    SCOPED_TRACE(spot);
+    StepSeconds(5);
+    auto* hint = game::PauseHint::Instance;
+    ASSERT_TRUE(hint && hint->showing());
+    EXPECT_EQ(hint->target()->gameObject(), Find(kTowel));
+    GameObject* place = nullptr;
+    ASSERT_TRUE(hint->target()->Ready(place));
+    EXPECT_EQ(place, Find(Mud(spot))) << "not a spot that waits its turn";
+    RubClean(kTowel, Mud(spot));
+  }
 }
 
 TEST_F(Clinic5, LiftingTheTowelStopsTheRubbingAndKeepsTheAlpha) {
