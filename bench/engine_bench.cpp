@@ -11,6 +11,7 @@
 // routines, tweens), of the draw-list build and of the software rasterisation
 // of a 1920 x 1080 frame, the allocations per frame in each, the contact
 // entries and the peak memory.  Usage: rr_bench [frames] [--no-raster]
+// With --scene NAME it measures a real scene in a window instead (scene_bench.cpp).
 #include <sys/resource.h>
 
 #include <atomic>
@@ -34,13 +35,16 @@
 #include "engine/sdl_backend.h"
 #include "engine/tween.h"
 #include "engine/world.h"
+#include "scene_bench.h"
 
 // ------------------------------------------------------------ counting allocations
 namespace {
 std::atomic<long> g_allocs{0};
 }
+long BenchAllocations() { return g_allocs.load(std::memory_order_relaxed); }
 void* operator new(std::size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (g_traceAllocs) TraceAllocation();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -96,6 +100,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--scene") return SceneBench(argc, argv);
   int frames = 3000;
   bool raster = true;
   for (int i = 1; i < argc; ++i) {

@@ -395,21 +395,24 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       // has waited already and this sleeps for nothing.
       constexpr double kFrame = 1.0 / 60.0;
       double spent = std::chrono::duration<double>(now - last).count();
-      if (spent < kFrame - 0.001) {
+      if (spent < kFrame - 0.001 && !opt.fixedClock) {
         SDL_Delay(Uint32((kFrame - spent) * 1000.0));
         now = std::chrono::steady_clock::now();
       }
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
-      dt = std::clamp(dt, 0.f, 0.1f);
+      dt = opt.fixedClock ? float(kFrame) : std::clamp(dt, 0.f, 0.1f);
     }
+    if (opt.probe) opt.probe(FrameStage::Update);
     w.Frame(dt);
     // Headless with nobody to close a cover (no built-in player), the time
     // under it counts too, or the run would never end.
     if (opt.headless && w.paused() && !Player::instance) coveredTime += dt;
     bool atEnd = opt.seconds >= 0 && Time::time + coveredTime >= opt.seconds - 1e-6;
     if (renderer && (!opt.headless || (atEnd && !opt.screenshot.empty()))) {
+      if (opt.probe) opt.probe(FrameStage::Build);
       g_list.Build();
+      if (opt.probe) opt.probe(FrameStage::Draw);
       renderer->Draw(g_list);
       if (atEnd && !opt.screenshot.empty() && !shot) {
         shot = true;
@@ -418,8 +421,10 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
           status = 2;
         }
       }
+      if (opt.probe) opt.probe(FrameStage::Present);
       renderer->Present();
     }
+    if (opt.probe) opt.probe(FrameStage::Done);
     if (atEnd) break;
   }
   (void)playerObj;

@@ -8,6 +8,9 @@
 
 namespace rr {
 
+// The stages of a frame, as a benchmark hears them (Options::probe).
+enum class FrameStage { Update, Build, Draw, Present, Done };
+
 struct Options {
   bool headless = false;
   std::string scene;       // start here instead of build index 0
@@ -21,6 +24,10 @@ struct Options {
   std::string screenshot;  // save the frame at --seconds as PNG
   int width = 1280, height = 720;
   bool help = false, version = false;
+  // Benchmarks: in a window every frame counts 1/60 s and nothing waits
+  // between frames; probe (when set) is told as each stage of a frame begins.
+  bool fixedClock = false;
+  std::function<void(FrameStage)> probe;
   // Values of the game's own flags (GameFlag), by flag name ("--ads").
   std::map<std::string, std::string> game;
 };

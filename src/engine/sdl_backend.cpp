@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -106,6 +107,7 @@ SDL_Texture* SdlRenderer::Texture(const std::string& id) {
   std::string path = Assets::SpritePath(id);
   if (SDL_Surface* s = IMG_Load(path.c_str())) {
     t = SDL_CreateTextureFromSurface(renderer_, s);
+    ++stats.uploads;
     SDL_FreeSurface(s);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -159,7 +161,23 @@ void SdlRenderer::DrawQuad(SDL_Texture* tex, const Affine& m, Vec2 mn, Vec2 mx, 
                      {Px(m.apply({mx.x, mn.y})), col, {u1, v1}},
                      {Px(m.apply({mn.x, mn.y})), col, {u0, v1}}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+  Geometry(tex, v, 4, idx, 6);
+}
+
+void SdlRenderer::Geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+  int ow = 0, oh = 0;
+  OutputSize(ow, oh);
+  for (int i = 0; i + 2 < ni; i += 3) {
+    const SDL_FPoint &a = v[idx[i]].position, &b = v[idx[i + 1]].position, &c = v[idx[i + 2]].position;
+    float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+    float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+    float box = (x1 - x0) * (y1 - y0);
+    float cw = std::min(x1, float(ow)) - std::max(x0, 0.f), ch = std::min(y1, float(oh)) - std::max(y0, 0.f);
+    if (box > 0 && cw > 0 && ch > 0) stats.pixels += double(area) * double(cw * ch) / double(box);
+  }
+  ++stats.drawCalls;
+  SDL_RenderGeometry(renderer_, tex, v, nv, idx, ni);
 }
 
 void SdlRenderer::DrawImage(const DrawCmd& d) {
@@ -223,7 +241,7 @@ void SdlRenderer::DrawImage(const DrawCmd& d) {
         idx.push_back(i);
         idx.push_back(i + 1);
       }
-      SDL_RenderGeometry(renderer_, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+      Geometry(tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
       break;
     }
   }
@@ -264,6 +282,13 @@ void SdlRenderer::Draw(const DrawList& list) {
   // Letterbox bars in the night blue of the palette.
   SDL_SetRenderDrawColor(renderer_, 0x1D, 0x35, 0x57, 255);
   SDL_RenderClear(renderer_);
+  int ow = 0, oh = 0;
+  OutputSize(ow, oh);
+  stats.drawCalls = 1;
+  stats.pixels = double(ow) * double(oh);
+  stats.uploads = 0;
+  stats.width = ow;
+  stats.height = oh;
   for (const DrawCmd& d : list.cmds) {
     switch (d.kind) {
       case DrawCmd::Kind::Image: DrawImage(d); break;

@@ -12,14 +12,24 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
+struct SDL_Vertex;
 union SDL_Event;
 struct _TTF_Font;
 struct Mix_Chunk;
 
 namespace rr {
 
+// What the last frame cost the renderer (read by the benchmark).
+struct RenderStats {
+  int drawCalls = 0;    // clears and geometry calls
+  double pixels = 0;    // pixels filled (clipped to the output)
+  int uploads = 0;      // textures made this frame
+  int width = 0, height = 0;  // the output, in pixels
+};
+
 class SdlRenderer : public Renderer {
  public:
+  static inline RenderStats stats;
   // Draw into a window, or (window == nullptr) into an off-screen surface.
   SdlRenderer(SDL_Window* window, int w, int h);
   ~SdlRenderer() override;
@@ -36,6 +46,7 @@ class SdlRenderer : public Renderer {
   void DrawImage(const DrawCmd& d);
   void DrawText(const DrawCmd& d);
   void DrawParticles(const DrawCmd& d);
+  void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;

@@ -1,0 +1,289 @@
+// rr_bench --scene NAME: a real scene in a real window, frame by frame.
+//
+// The game runs as it does for a player (the same start-up, renderer and
+// window) with the built-in player playing the scene, except that every frame
+// counts 1/60 s and nothing waits between frames. After the warm-up frames,
+// each frame spent in the scene is measured until the count is reached or
+// the player leaves the scene. Beside it, in a child process, a bare SDL window
+// of the same size only clears and presents, so the two read side by side:
+//
+//   CPU per frame (all threads of the process: the driver's too), draw calls
+//   and pixels filled per frame (in screens), allocations per frame on the
+//   game side (update and draw list) and in the renderer, peak memory, and
+//   the time from start-up to the first frame on screen.
+//
+// Usage: xvfb-run -s "-screen 0 1920x1080x24" build/rr_bench --scene NAME
+//          [--level N] [--washing] [--frames N] [--warmup N] [--size WxH] [--no-player]
+// RR_BENCH_TRACE=N prints where the first N game-side allocations of the
+// measured frames come from.
+#include "scene_bench.h"
+
+#include <SDL.h>
+#include <execinfo.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/runner.h"
+#include "engine/sdl_backend.h"
+#include "engine/world.h"
+#include "shell/GameSetup.h"
+
+namespace {
+
+int g_traceLeft = 0;
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double WallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double PeakMiB() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_maxrss) / 1024.0;
+}
+
+struct Figures {
+  int frames = 0;
+  double cpuMs = 0, wallMs = 0, drawCalls = 0, screens = 0, gameAllocs = 0, renderAllocs = 0, uploads = 0;
+  double peakMiB = 0, firstFrameMs = 0;
+  char renderer[32] = {};
+};
+
+void Average(Figures& f) {
+  if (f.frames == 0) return;
+  double n = f.frames;
+  f.cpuMs /= n;
+  f.wallMs /= n;
+  f.drawCalls /= n;
+  f.screens /= n;
+  f.gameAllocs /= n;
+  f.renderAllocs /= n;
+  f.uploads /= n;
+}
+
+// A window that only clears and presents, as the floor of what a frame costs.
+Figures BareWindow(int w, int h, int warmup, int frames) {
+  Figures f;
+  double t0 = WallMs();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return f;
+  SDL_Window* win = SDL_CreateWindow("Rescue Ride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win) return f;
+  SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) return f;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  std::snprintf(f.renderer, sizeof f.renderer, "%s", info.name ? info.name : "?");
+  for (int i = 0; i < warmup + frames; ++i) {
+    double c0 = CpuMs(), w0 = WallMs();
+    long a0 = BenchAllocations();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    SDL_SetRenderDrawColor(r, 0x1D, 0x35, 0x57, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    if (i == 0) f.firstFrameMs = WallMs() - t0;
+    if (i >= warmup) {
+      ++f.frames;
+      f.cpuMs += CpuMs() - c0;
+      f.wallMs += WallMs() - w0;
+      f.drawCalls += 1;
+      f.screens += 1;
+      f.renderAllocs += double(BenchAllocations() - a0);
+    }
+  }
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(win);
+  SDL_Quit();
+  f.peakMiB = PeakMiB();
+  Average(f);
+  return f;
+}
+
+struct SceneRun {
+  std::string scene;
+  int level = -1;
+  bool washing = false, player = true;
+  int w = 1280, h = 720, warmup = 60, frames = 600;
+};
+
+Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
+  Figures f;
+  std::string data = (std::filesystem::temp_directory_path() / ("rr-scene-bench-" + std::to_string(::getpid()))).string();
+  rr::GameHooks hooks = game::Hooks();
+  std::vector<std::string> args = {"--scene", run.scene, "--data-dir", data, "--seconds",
+                                   std::to_string((run.warmup + run.frames) / 60 + 600)};
+  if (run.player) args.push_back("--autoplay");
+  if (run.level > 0) {
+    args.push_back("--level");
+    args.push_back(std::to_string(run.level));
+  }
+  if (run.washing) args.push_back("--washing");
+  rr::Options opt;
+  std::string error;
+  if (!rr::ParseOptions(args, opt, error, hooks.flags)) {
+    std::fprintf(stderr, "rr_bench: %s\n", error.c_str());
+    return f;
+  }
+  opt.width = run.w;
+  opt.height = run.h;
+  opt.fixedClock = true;
+  int frame = 0;
+  bool measuring = false, wasIn = false;
+  double c0 = 0, w0 = 0;
+  long a0 = 0;
+  double t0 = WallMs();
+  opt.probe = [&](rr::FrameStage s) {
+    long a = BenchAllocations();
+    switch (s) {
+      case rr::FrameStage::Update: {
+        bool in = rr::World::Get().activeSceneName() == run.scene;
+        measuring = in && frame >= run.warmup;
+        if (wasIn && !in && left.empty()) left = rr::World::Get().activeSceneName();
+        wasIn = wasIn || in;
+        c0 = CpuMs();
+        w0 = WallMs();
+        if (measuring && g_traceLeft > 0) g_traceAllocs = true;
+        a0 = a;
+        break;
+      }
+      case rr::FrameStage::Draw:
+        g_traceAllocs = false;
+        if (measuring) f.gameAllocs += double(a - a0);
+        a0 = a;
+        break;
+      case rr::FrameStage::Build:
+        if (measuring) f.gameAllocs += double(a - a0);
+        a0 = a;
+        break;
+      case rr::FrameStage::Present: break;
+      case rr::FrameStage::Done: {
+        g_traceAllocs = false;
+        if (frame == 0) f.firstFrameMs = WallMs() - t0;
+        ++frame;
+        if (measuring) {
+          const rr::RenderStats& st = rr::SdlRenderer::stats;
+          ++f.frames;
+          f.cpuMs += CpuMs() - c0;
+          f.wallMs += WallMs() - w0;
+          f.renderAllocs += double(a - a0);
+          f.drawCalls += st.drawCalls;
+          f.screens += st.width > 0 ? st.pixels / (double(st.width) * double(st.height)) : 0;
+          f.uploads += st.uploads;
+        }
+        if (f.frames >= run.frames || !left.empty()) rr::App::Quit();
+        break;
+      }
+    }
+  };
+  int status = rr::Run(opt, hooks, argv0);
+  std::filesystem::remove_all(data);
+  if (status != 0) std::fprintf(stderr, "rr_bench: the game stopped with status %d\n", status);
+  f.peakMiB = PeakMiB();
+  Average(f);
+  return f;
+}
+
+}  // namespace
+
+void TraceAllocation() {
+  g_traceAllocs = false;
+  void* frames[24];
+  int n = backtrace(frames, 24);
+  std::fprintf(stderr, "---- allocation %d\n", g_traceLeft);
+  backtrace_symbols_fd(frames, n, 2);
+  if (--g_traceLeft > 0) g_traceAllocs = true;
+}
+
+int SceneBench(int argc, char** argv) {
+  SceneRun run;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--scene") run.scene = next();
+    else if (a == "--level") run.level = std::atoi(next().c_str());
+    else if (a == "--washing") run.washing = true;
+    else if (a == "--no-player") run.player = false;
+    else if (a == "--frames") run.frames = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--warmup") run.warmup = std::max(0, std::atoi(next().c_str()));
+    else if (a == "--size") {
+      std::string v = next();
+      if (std::sscanf(v.c_str(), "%dx%d", &run.w, &run.h) != 2 || run.w < 64 || run.h < 64) {
+        std::fprintf(stderr, "rr_bench: --size takes WIDTHxHEIGHT, not \"%s\"\n", v.c_str());
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr,
+                   "usage: rr_bench --scene NAME [--level N] [--washing] [--frames N] [--warmup N] [--size WxH] "
+                   "[--no-player]\n");
+      return 2;
+    }
+  }
+  if (run.scene.empty()) {
+    std::fprintf(stderr, "rr_bench: --scene needs a scene name\n");
+    return 2;
+  }
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "rr_bench: --scene draws in a window: run it under xvfb-run -s \"-screen 0 1920x1080x24\"\n");
+    return 2;
+  }
+  if (const char* t = std::getenv("RR_BENCH_TRACE")) g_traceLeft = std::atoi(t);
+
+  // The bare window first, in its own process: its peak memory and first
+  // frame are its own.
+  int fds[2];
+  if (pipe(fds) != 0) return 2;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    Figures b = BareWindow(run.w, run.h, run.warmup, run.frames);
+    ssize_t n = write(fds[1], &b, sizeof b);
+    _exit(n == ssize_t(sizeof b) ? 0 : 1);
+  }
+  close(fds[1]);
+  Figures bare;
+  if (pid < 0 || read(fds[0], &bare, sizeof bare) != ssize_t(sizeof bare)) std::fprintf(stderr, "rr_bench: the bare window did not report\n");
+  close(fds[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+
+  std::string left;
+  Figures s = PlayScene(run, argv[0], left);
+  std::printf("rr_bench --scene %s%s%s: %dx%d window, renderer %s, %d frames measured after %d warm-up%s%s%s\n",
+              run.scene.c_str(), run.level > 0 ? (" --level " + std::to_string(run.level)).c_str() : "",
+              run.washing ? " --washing" : "", run.w, run.h, bare.renderer, s.frames, run.warmup,
+              run.player ? ", the built-in player playing" : ", nobody playing", left.empty() ? "" : "; the player left for ",
+              left.c_str());
+  std::printf("%-30s %12s %12s %8s\n", "", "scene", "bare window", "ratio");
+  auto row = [](const char* what, double a, double b, const char* goal) {
+    if (b > 0) std::printf("%-30s %12.3f %12.3f %7.2fx  %s\n", what, a, b, a / b, goal);
+    else std::printf("%-30s %12.3f %12.3f %8s  %s\n", what, a, b, "", goal);
+  };
+  row("CPU ms/frame (all threads)", s.cpuMs, bare.cpuMs, "(goal <= 3x)");
+  row("wall ms/frame", s.wallMs, bare.wallMs, "");
+  row("draw calls/frame", s.drawCalls, bare.drawCalls, "(goal < 20)");
+  row("pixels filled/frame (screens)", s.screens, bare.screens, "");
+  row("allocations/frame, game side", s.gameAllocs, 0, "(goal 0)");
+  row("allocations/frame, renderer", s.renderAllocs, bare.renderAllocs, "");
+  row("texture uploads/frame", s.uploads, 0, "(goal 0)");
+  row("peak memory MiB", s.peakMiB, bare.peakMiB, "(goal < 120)");
+  row("first frame ms", s.firstFrameMs, bare.firstFrameMs, "(goal <= 1.2x)");
+  return s.frames > 0 ? 0 : 1;
+}
