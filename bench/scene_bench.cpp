@@ -59,7 +59,7 @@ double PeakMiB() {
 
 struct Figures {
   int frames = 0;
-  double cpuMs = 0, wallMs = 0, drawCalls = 0, screens = 0, gameAllocs = 0, renderAllocs = 0, uploads = 0;
+  double cpuMs = 0, cpuGame = 0, cpuDraw = 0, cpuPresent = 0, wallMs = 0, drawCalls = 0, screens = 0, gameAllocs = 0, renderAllocs = 0, uploads = 0;
   double peakMiB = 0, firstFrameMs = 0;
   char renderer[32] = {};
 };
@@ -68,6 +68,9 @@ void Average(Figures& f) {
   if (f.frames == 0) return;
   double n = f.frames;
   f.cpuMs /= n;
+  f.cpuGame /= n;
+  f.cpuDraw /= n;
+  f.cpuPresent /= n;
   f.wallMs /= n;
   f.drawCalls /= n;
   f.screens /= n;
@@ -147,7 +150,7 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
   opt.fixedClock = true;
   int frame = 0;
   bool measuring = false, wasIn = false;
-  double c0 = 0, w0 = 0;
+  double c0 = 0, w0 = 0, cs = 0, cGame = 0, cDraw = 0;
   long a0 = 0;
   double t0 = WallMs();
   opt.probe = [&](rr::FrameStage s) {
@@ -160,12 +163,14 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
         wasIn = wasIn || in;
         c0 = CpuMs();
         w0 = WallMs();
-        if (measuring && g_traceLeft > 0) g_traceAllocs = true;
+        if (measuring && g_traceLeft > 0 && !std::getenv("RR_BENCH_TRACE_RENDER")) g_traceAllocs = true;
         a0 = a;
         break;
       }
       case rr::FrameStage::Draw:
-        g_traceAllocs = false;
+        cGame = CpuMs() - c0;
+        cs = CpuMs();
+        g_traceAllocs = measuring && g_traceLeft > 0 && std::getenv("RR_BENCH_TRACE_RENDER");
         if (measuring) f.gameAllocs += double(a - a0);
         a0 = a;
         break;
@@ -173,7 +178,11 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
         if (measuring) f.gameAllocs += double(a - a0);
         a0 = a;
         break;
-      case rr::FrameStage::Present: break;
+      case rr::FrameStage::Present:
+        g_traceAllocs = false;
+        cDraw = CpuMs() - cs;
+        cs = CpuMs();
+        break;
       case rr::FrameStage::Done: {
         g_traceAllocs = false;
         if (frame == 0) f.firstFrameMs = WallMs() - t0;
@@ -182,6 +191,9 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
           const rr::RenderStats& st = rr::SdlRenderer::stats;
           ++f.frames;
           f.cpuMs += CpuMs() - c0;
+          f.cpuGame += cGame;
+          f.cpuDraw += cDraw;
+          f.cpuPresent += CpuMs() - cs;
           f.wallMs += WallMs() - w0;
           f.renderAllocs += double(a - a0);
           f.drawCalls += st.drawCalls;
@@ -277,6 +289,9 @@ int SceneBench(int argc, char** argv) {
     else std::printf("%-30s %12.3f %12.3f %8s  %s\n", what, a, b, "", goal);
   };
   row("CPU ms/frame (all threads)", s.cpuMs, bare.cpuMs, "(goal <= 3x)");
+  row("  game (update, draw list)", s.cpuGame, 0, "");
+  row("  renderer (quads, calls)", s.cpuDraw, 0, "");
+  row("  present (the GPU's work)", s.cpuPresent, bare.cpuMs, "");
   row("wall ms/frame", s.wallMs, bare.wallMs, "");
   row("draw calls/frame", s.drawCalls, bare.drawCalls, "(goal < 20)");
   row("pixels filled/frame (screens)", s.screens, bare.screens, "");

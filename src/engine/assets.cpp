@@ -32,6 +32,7 @@ std::string Assets::SpritePath(const std::string& id) { return (fs::path(genDir)
 std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".wav")).string(); }
 // A name too long for a file, or any other trouble asking, reads as "not there".
 bool Assets::SpriteExists(const std::string& id) {
+  if (spriteLog) spriteLog->push_back(id);
   std::error_code ec;
   return !checkFiles || fs::exists(SpritePath(id), ec);
 }

@@ -2,6 +2,7 @@
 // generated art and sounds (build tree).
 #pragma once
 #include <string>
+#include <vector>
 
 namespace rr {
 
@@ -18,6 +19,9 @@ struct Assets {
   static bool ClipExists(const std::string& id);
   // When false (some tests), sprites and clips are not checked on disk.
   static inline bool checkFiles = true;
+  // When set, every sprite name checked (as scenes and prefabs load) is added
+  // here: the renderer makes those textures before the scene's first frame.
+  static inline std::vector<std::string>* spriteLog = nullptr;
 };
 
 }  // namespace rr

@@ -153,10 +153,29 @@ std::string DefaultDataDir() {
 }
 
 DrawList g_list;
+// The sprites the scene loading last names, and those named outside any
+// scene load (the objects that survive loads, prefabs made by code).
+std::string g_loadedScene;
+std::vector<std::string> g_sceneSprites, g_otherSprites;
 
 void HookWorld() {
   World& w = World::Get();
-  w.sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
+  g_otherSprites.clear();
+  Assets::spriteLog = &g_otherSprites;
+  w.sceneFactory = [](const std::string& name) {
+    std::vector<std::string> ids;
+    Assets::spriteLog = &ids;
+    try {
+      auto scene = SceneLoader::LoadFile(name);
+      Assets::spriteLog = &g_otherSprites;
+      g_loadedScene = name;
+      g_sceneSprites = std::move(ids);
+      return scene;
+    } catch (...) {
+      Assets::spriteLog = &g_otherSprites;
+      throw;
+    }
+  };
   w.inputStep = [] {
     if (!Input::pending()) return;
     // The raycast needs this frame's positions.
@@ -179,6 +198,19 @@ void HookWorld() {
     }
   };
   w.onSceneStarted.push_back([](const std::string&) { Input::Reset(); });
+}
+
+// The screen's next picture is the new scene's: its art is made as it
+// starts, not on its first draw.
+void PreloadEachScene(SdlRenderer* r) {
+  World::Get().onSceneStarted.push_back([r](const std::string& name) {
+    // What survives is named again by every prefab made from code.
+    std::sort(g_otherSprites.begin(), g_otherSprites.end());
+    g_otherSprites.erase(std::unique(g_otherSprites.begin(), g_otherSprites.end()), g_otherSprites.end());
+    std::vector<std::string> ids = g_otherSprites;
+    if (name == g_loadedScene) ids.insert(ids.end(), g_sceneSprites.begin(), g_sceneSprites.end());
+    r->Preload(ids);
+  });
 }
 
 }  // namespace
@@ -273,6 +305,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     }
     SetWindowIcon(window, hooks.windowIcon);
     renderer = std::make_unique<SdlRenderer>(window, 0, 0);
+    PreloadEachScene(renderer.get());
 
     int pw = 0, ph = 0;
     renderer->OutputSize(pw, ph);
@@ -282,7 +315,10 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   } else {
     Screen::Resize(1920, 1080);
-    if (!opt.screenshot.empty()) renderer = std::make_unique<SdlRenderer>(nullptr, 1920, 1080);
+    if (!opt.screenshot.empty()) {
+      renderer = std::make_unique<SdlRenderer>(nullptr, 1920, 1080);
+      PreloadEachScene(renderer.get());
+    }
   }
 
   if (hooks.beforeStart) hooks.beforeStart(opt);

@@ -6,10 +6,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/app.h"
@@ -69,6 +71,155 @@ SDL_FPoint Px(Vec2 world) {
   Vec2 p = Screen::ToScreen(world);
   return {p.x, p.y};
 }
+
+// ------------------------------------------------------------ art at its size
+// A decoded sprite in RGBA bytes, scaled to the size it is drawn at.
+struct Decoded {
+  std::string id;
+  SDL_Surface* pixels = nullptr;  // SDL_PIXELFORMAT_RGBA32
+  int w = 0, h = 0;               // the picture's own size
+  bool opaque = false;
+};
+
+// Shrink an RGBA picture by area averaging (each output pixel is the mean of
+// the input it covers, colours weighted by their alpha so edges stay clean).
+// Row by row: only two rows of sums are held at a time.
+SDL_Surface* Shrink(SDL_Surface* src, int dw, int dh) {
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!dst) return nullptr;
+  const int sw = src->w, sh = src->h;
+  const double fx = double(sw) / dw, fy = double(sh) / dh;
+  // Horizontal taps for every output column.
+  struct Tap {
+    int x;
+    float w;
+  };
+  std::vector<int> first(size_t(dw) + 1);
+  std::vector<Tap> taps;
+  for (int x = 0; x < dw; ++x) {
+    first[size_t(x)] = int(taps.size());
+    double a = x * fx, b = (x + 1) * fx;
+    for (int sx = int(a); sx < sw && sx < b; ++sx) {
+      double w = std::min(b, double(sx + 1)) - std::max(a, double(sx));
+      if (w > 1e-6) taps.push_back({sx, float(w / fx)});
+    }
+  }
+  first[size_t(dw)] = int(taps.size());
+  std::vector<float> row(size_t(dw) * 4), acc(size_t(dw) * 4);
+  auto srcRow = [&](int y) { return static_cast<const Uint8*>(src->pixels) + size_t(y) * size_t(src->pitch); };
+  for (int y = 0; y < dh; ++y) {
+    std::fill(acc.begin(), acc.end(), 0.f);
+    double a = y * fy, b = (y + 1) * fy;
+    for (int sy = int(a); sy < sh && sy < b; ++sy) {
+      float wy = float((std::min(b, double(sy + 1)) - std::max(a, double(sy))) / fy);
+      if (wy <= 1e-6f) continue;
+      const Uint8* p = srcRow(sy);
+      for (int x = 0; x < dw; ++x) {
+        float r = 0, g = 0, bl = 0, al = 0;
+        for (int t = first[size_t(x)]; t < first[size_t(x) + 1]; ++t) {
+          const Uint8* q = p + size_t(taps[size_t(t)].x) * 4;
+          float wa = taps[size_t(t)].w * float(q[3]);
+          r += wa * q[0];
+          g += wa * q[1];
+          bl += wa * q[2];
+          al += wa;
+        }
+        float* o = &acc[size_t(x) * 4];
+        o[0] += wy * r;
+        o[1] += wy * g;
+        o[2] += wy * bl;
+        o[3] += wy * al;
+      }
+    }
+    Uint8* out = static_cast<Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
+    for (int x = 0; x < dw; ++x) {
+      const float* o = &acc[size_t(x) * 4];
+      float al = o[3];
+      if (al <= 0.f) {
+        out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) out[x * 4 + c] = Uint8(std::clamp(o[c] / al + 0.5f, 0.f, 255.f));
+      out[x * 4 + 3] = Uint8(std::clamp(al + 0.5f, 0.f, 255.f));
+    }
+  }
+  (void)row;
+  return dst;
+}
+
+// Read a sprite's PNG and bring it to the art scale.
+Decoded Decode(const std::string& id, float scale) {
+  Decoded d;
+  d.id = id;
+  SDL_Surface* raw = IMG_Load(Assets::SpritePath(id).c_str());
+  if (!raw) return d;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!rgba) return d;
+  d.w = rgba->w;
+  d.h = rgba->h;
+  int dw = std::max(1, int(std::lround(d.w * scale))), dh = std::max(1, int(std::lround(d.h * scale)));
+  if (dw < d.w || dh < d.h) {
+    SDL_Surface* small = Shrink(rgba, std::min(dw, d.w), std::min(dh, d.h));
+    SDL_FreeSurface(rgba);
+    rgba = small;
+    if (!rgba) return d;
+  }
+  bool opaque = true;
+  for (int y = 0; y < rgba->h && opaque; ++y) {
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+    for (int x = 0; x < rgba->w; ++x)
+      if (p[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  d.opaque = opaque;
+  d.pixels = rgba;
+  return d;
+}
+
+// Decode many sprites on a few threads (the PNG inflate is most of the time).
+std::vector<Decoded> DecodeAll(const std::vector<std::string>& ids, float scale) {
+  std::vector<Decoded> out(ids.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < ids.size();) out[i] = Decode(ids[i], scale);
+  };
+  unsigned n = std::min<unsigned>(3, std::max(1u, std::thread::hardware_concurrency()));
+  n = std::min<unsigned>(n, unsigned(ids.size()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return out;
+}
+
+// A sprite this big gets a texture of its own; smaller ones share atlas pages.
+bool OwnTexture(const SDL_Surface* s) { return s->w > 1024 || s->h > 1024 || s->w * s->h > 384 * 384; }
+constexpr int kPageSize = 2048;
+constexpr int kPad = 2;  // edge pixels repeated around each sprite, so filtering never reads a neighbour
+
+// Copy a sprite into a page with its edge pixels repeated into the padding.
+void Place(SDL_Surface* page, const SDL_Surface* s, int x, int y) {
+  for (int dy = -kPad; dy < s->h + kPad; ++dy) {
+    int sy = std::clamp(dy, 0, s->h - 1);
+    const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + size_t(sy) * size_t(s->pitch));
+    Uint32* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(page->pixels) + size_t(y + dy) * size_t(page->pitch));
+    for (int dx = -kPad; dx < s->w + kPad; ++dx) dst[x + dx] = src[std::clamp(dx, 0, s->w - 1)];
+  }
+}
+
+SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++SdlRenderer::stats.uploads;
+  }
+  return t;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
@@ -81,10 +232,12 @@ SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  OutputSize(outW_, outH_);
+  artScale_ = ArtScale(outH_);
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
+  ReleaseSprites();
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -100,31 +253,149 @@ void SdlRenderer::OutputSize(int& w, int& h) const {
   }
 }
 
-SDL_Texture* SdlRenderer::Texture(const std::string& id) {
-  auto it = textures_.find(id);
-  if (it != textures_.end()) return it->second;
-  SDL_Texture* t = nullptr;
-  std::string path = Assets::SpritePath(id);
-  if (SDL_Surface* s = IMG_Load(path.c_str())) {
-    t = SDL_CreateTextureFromSurface(renderer_, s);
-    ++stats.uploads;
-    SDL_FreeSurface(s);
-    if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+float SdlRenderer::ArtScale(int outputHeight) {
+  // The art is made for 1080 lines; a smaller window takes the next size up
+  // of two thirds (720 lines) and a half (540 lines).
+  const float sizes[] = {0.5f, 2.f / 3.f, 1.f};
+  float want = float(outputHeight) / 1080.f;
+  for (float s : sizes)
+    if (s >= want - 1e-3f) return s;
+  return 1.f;
+}
+
+void SdlRenderer::ReleaseSprites() {
+  for (auto& [k, t] : sprites_)
+    if (t.own && t.tex) SDL_DestroyTexture(t.tex);
+  for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
+  sprites_.clear();
+  pages_.clear();
+}
+
+void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
+  if (!renderer_) return;
+  std::vector<std::string> ids = wanted;
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  preloaded_ = ids;
+  // Sprites with textures of their own that are still wanted stay; the
+  // atlas pages are made again for the new set.
+  std::unordered_map<std::string, SpriteTex> keep;
+  for (auto& [k, t] : sprites_) {
+    if (t.own && t.tex && std::binary_search(ids.begin(), ids.end(), k)) keep[k] = t;
+    else if (t.own && t.tex) SDL_DestroyTexture(t.tex);
+  }
+  for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
+  pages_.clear();
+  sprites_ = std::move(keep);
+  std::vector<std::string> todo;
+  for (const std::string& id : ids)
+    if (!sprites_.count(id)) todo.push_back(id);
+  std::vector<Decoded> got = DecodeAll(todo, artScale_);
+  std::vector<Decoded*> small;
+  for (Decoded& d : got) {
+    if (!d.pixels) {
+      if (!missing_[d.id]) {
+        missing_[d.id] = true;
+        App::Log("renderer: cannot load sprite " + d.id + " from " + Assets::SpritePath(d.id));
+      }
+      sprites_[d.id] = {};
+      continue;
+    }
+    if (OwnTexture(d.pixels)) {
+      SpriteTex t;
+      t.tex = Upload(renderer_, d.pixels);
+      // An opaque picture this big is a background, drawn upright at its own
+      // size: each pixel is one texel, and the cheap sampling is exact.
+      if (t.tex && d.opaque) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
+      t.w = d.w;
+      t.h = d.h;
+      t.opaque = d.opaque;
+      t.own = true;
+      sprites_[d.id] = t;
+      SDL_FreeSurface(d.pixels);
+      d.pixels = nullptr;
+    } else {
+      small.push_back(&d);
     }
   }
-  if (!t && !missing_[id]) {
-    missing_[id] = true;
-    App::Log("renderer: cannot load sprite " + id + " from " + path);
+  // Shelves, tallest first, on pages as wide as the page size and as tall as they need.
+  std::sort(small.begin(), small.end(), [](const Decoded* a, const Decoded* b) {
+    return a->pixels->h != b->pixels->h ? a->pixels->h > b->pixels->h : a->id < b->id;
+  });
+  size_t i = 0;
+  while (i < small.size()) {
+    struct Spot {
+      Decoded* d;
+      int x, y;
+    };
+    std::vector<Spot> spots;
+    int x = kPad, y = kPad, shelf = 0, width = 0;
+    for (; i < small.size(); ++i) {
+      SDL_Surface* s = small[i]->pixels;
+      if (x + s->w + kPad > kPageSize) {
+        x = kPad;
+        y += shelf + 2 * kPad;
+        shelf = 0;
+      }
+      if (y + s->h + kPad > kPageSize) break;
+      spots.push_back({small[i], x, y});
+      shelf = std::max(shelf, s->h);
+      width = std::max(width, x + s->w + kPad);
+      x += s->w + 2 * kPad;
+    }
+    int height = y + shelf + kPad;
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!page) break;
+    SDL_memset(page->pixels, 0, size_t(page->pitch) * size_t(height));
+    for (const Spot& sp : spots) Place(page, sp.d->pixels, sp.x, sp.y);
+    SDL_Texture* tex = Upload(renderer_, page);
+    SDL_FreeSurface(page);
+    if (tex) pages_.push_back(tex);
+    for (const Spot& sp : spots) {
+      SDL_Surface* s = sp.d->pixels;
+      SpriteTex t;
+      t.tex = tex;
+      t.u0 = float(sp.x) / float(width);
+      t.v0 = float(sp.y) / float(height);
+      t.u1 = float(sp.x + s->w) / float(width);
+      t.v1 = float(sp.y + s->h) / float(height);
+      t.w = sp.d->w;
+      t.h = sp.d->h;
+      t.opaque = sp.d->opaque;
+      sprites_[sp.d->id] = t;
+    }
   }
-  textures_[id] = t;
-  return t;
+  for (Decoded& d : got)
+    if (d.pixels) SDL_FreeSurface(d.pixels);
+}
+
+// A sprite's texture; one not made ahead (named only from code) is made now.
+const SdlRenderer::SpriteTex* SdlRenderer::Sprite(const std::string& id) {
+  auto it = sprites_.find(id);
+  if (it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+  Decoded d = Decode(id, artScale_);
+  SpriteTex t;
+  if (d.pixels) {
+    t.tex = Upload(renderer_, d.pixels);
+    t.w = d.w;
+    t.h = d.h;
+    t.opaque = d.opaque;
+    t.own = true;
+    SDL_FreeSurface(d.pixels);
+  } else if (!missing_[id]) {
+    missing_[id] = true;
+    App::Log("renderer: cannot load sprite " + id + " from " + Assets::SpritePath(id));
+  }
+  auto& slot = sprites_[id] = t;
+  return slot.tex ? &slot : nullptr;
 }
 
 SDL_Texture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold, int& w, int& h) {
-  std::string key = std::to_string(px) + (bold ? "b:" : ":") + text;
-  auto it = texts_.find(key);
+  textKey_.clear();
+  textKey_ += std::to_string(px);
+  textKey_ += bold ? "b:" : ":";
+  textKey_ += text;
+  auto it = texts_.find(textKey_);
   if (it != texts_.end()) {
     w = it->second.w;
     h = it->second.h;
@@ -138,52 +409,58 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold
   if (f && !text.empty()) {
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
       tex = SDL_CreateTextureFromSurface(renderer_, s);
+      ++stats.uploads;
       w = s->w;
       h = s->h;
       SDL_FreeSurface(s);
     }
   }
-  // Keep the cache small: texts that change every frame (counters) churn.
-  if (texts_.size() > 256) {
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
-    texts_.clear();
-  }
-  texts_[key] = {tex, w, h};
+  texts_[textKey_] = {tex, w, h};
   return tex;
 }
 
-void SdlRenderer::DrawQuad(SDL_Texture* tex, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1, float v1,
-                           const Color& c) {
-  SDL_Color col = ToSdl(c);
-  // Texture v runs down the image; object y runs up.
-  SDL_Vertex v[4] = {{Px(m.apply({mn.x, mx.y})), col, {u0, v0}},
-                     {Px(m.apply({mx.x, mx.y})), col, {u1, v0}},
-                     {Px(m.apply({mx.x, mn.y})), col, {u1, v1}},
-                     {Px(m.apply({mn.x, mn.y})), col, {u0, v1}}};
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  Geometry(tex, v, 4, idx, 6);
+// ------------------------------------------------------------ pieces and batches
+void SdlRenderer::AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin) {
+  Piece p{tex, opaque, ibegin, int(idx_.size()) - ibegin, 1e30f, 1e30f, -1e30f, -1e30f, false};
+  for (size_t i = size_t(vbegin); i < verts_.size(); ++i) {
+    const SDL_FPoint& q = verts_[i].position;
+    p.x0 = std::min(p.x0, q.x);
+    p.y0 = std::min(p.y0, q.y);
+    p.x1 = std::max(p.x1, q.x);
+    p.y1 = std::max(p.y1, q.y);
+  }
+  // Four corners on the bounds' edges: an upright rectangle.
+  if (verts_.size() - size_t(vbegin) == 4) {
+    p.rect = true;
+    for (size_t i = size_t(vbegin); i < verts_.size(); ++i) {
+      const SDL_FPoint& q = verts_[i].position;
+      bool onX = std::fabs(q.x - p.x0) < 0.01f || std::fabs(q.x - p.x1) < 0.01f;
+      bool onY = std::fabs(q.y - p.y0) < 0.01f || std::fabs(q.y - p.y1) < 0.01f;
+      if (!onX || !onY) p.rect = false;
+    }
+  }
+  pieces_.push_back(p);
 }
 
-void SdlRenderer::Geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
-  int ow = 0, oh = 0;
-  OutputSize(ow, oh);
-  for (int i = 0; i + 2 < ni; i += 3) {
-    const SDL_FPoint &a = v[idx[i]].position, &b = v[idx[i + 1]].position, &c = v[idx[i + 2]].position;
-    float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-    float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
-    float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
-    float box = (x1 - x0) * (y1 - y0);
-    float cw = std::min(x1, float(ow)) - std::max(x0, 0.f), ch = std::min(y1, float(oh)) - std::max(y0, 0.f);
-    if (box > 0 && cw > 0 && ch > 0) stats.pixels += double(area) * double(cw * ch) / double(box);
-  }
-  ++stats.drawCalls;
-  SDL_RenderGeometry(renderer_, tex, v, nv, idx, ni);
+void SdlRenderer::Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1,
+                       float v1, const Color& c) {
+  SDL_Color col = ToSdl(c);
+  int vb = int(verts_.size()), ib = int(idx_.size());
+  // Texture v runs down the image; object y runs up.
+  verts_.push_back({Px(m.apply({mn.x, mx.y})), col, {u0, v0}});
+  verts_.push_back({Px(m.apply({mx.x, mx.y})), col, {u1, v0}});
+  verts_.push_back({Px(m.apply({mx.x, mn.y})), col, {u1, v1}});
+  verts_.push_back({Px(m.apply({mn.x, mn.y})), col, {u0, v1}});
+  for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(vb + k);
+  AddPiece(tex, opaque && col.a == 255, vb, ib);
 }
 
 void SdlRenderer::DrawImage(const DrawCmd& d) {
   const Image* img = d.image;
-  SDL_Texture* tex = img->sprite.valid() ? Texture(img->sprite.id) : nullptr;
-  if (img->sprite.valid() && !tex) return;
+  const SpriteTex* st = img->sprite.valid() ? Sprite(img->sprite.id) : nullptr;
+  if (img->sprite.valid() && !st) return;
+  SDL_Texture* tex = st ? st->tex : nullptr;
+  bool opaque = !st || st->opaque;
   Color c = d.color;
   // Buttons answer the finger: darker while pressed, faded while off.
   if (auto* b = d.obj->Get<Button>()) {
@@ -191,27 +468,30 @@ void SdlRenderer::DrawImage(const DrawCmd& d) {
     if (!b->interactable || !b->enabled()) c = c * Color{0.75f, 0.75f, 0.75f, 0.75f};
   }
   Vec2 mn = d.rectMin, mx = d.rectMax;
-  if (img->preserveAspect && tex) {
-    int tw, th;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  if (img->preserveAspect && st) {
+    float tw = float(st->w), th = float(st->h);
     float rw = mx.x - mn.x, rh = mx.y - mn.y;
-    float s = std::min(rw / float(tw), rh / float(th));
+    float s = std::min(rw / tw, rh / th);
     Vec2 ctr{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
     mn = {ctr.x - tw * s * 0.5f, ctr.y - th * s * 0.5f};
     mx = {ctr.x + tw * s * 0.5f, ctr.y + th * s * 0.5f};
   }
+  // Texture coordinates 0..1 of the sprite, in its texture.
+  float su0 = st ? st->u0 : 0, sv0 = st ? st->v0 : 0, su1 = st ? st->u1 : 1, sv1 = st ? st->v1 : 1;
+  auto U = [&](float u) { return su0 + (su1 - su0) * u; };
+  auto V = [&](float v) { return sv0 + (sv1 - sv0) * v; };
   float a = std::clamp(img->fillAmount, 0.f, 1.f);
   switch (img->fill) {
-    case Image::Fill::None: DrawQuad(tex, d.m, mn, mx, 0, 0, 1, 1, c); break;
+    case Image::Fill::None: Quad(tex, opaque, d.m, mn, mx, U(0), V(0), U(1), V(1), c); break;
     case Image::Fill::Horizontal:
       if (a <= 0) return;
-      if (img->fillOrigin == 1) DrawQuad(tex, d.m, {mx.x - (mx.x - mn.x) * a, mn.y}, mx, 1 - a, 0, 1, 1, c);
-      else DrawQuad(tex, d.m, mn, {mn.x + (mx.x - mn.x) * a, mx.y}, 0, 0, a, 1, c);
+      if (img->fillOrigin == 1) Quad(tex, opaque, d.m, {mx.x - (mx.x - mn.x) * a, mn.y}, mx, U(1 - a), V(0), U(1), V(1), c);
+      else Quad(tex, opaque, d.m, mn, {mn.x + (mx.x - mn.x) * a, mx.y}, U(0), V(0), U(a), V(1), c);
       break;
     case Image::Fill::Vertical:
       if (a <= 0) return;
-      if (img->fillOrigin == 1) DrawQuad(tex, d.m, {mn.x, mx.y - (mx.y - mn.y) * a}, mx, 0, 0, 1, a, c);
-      else DrawQuad(tex, d.m, mn, {mx.x, mn.y + (mx.y - mn.y) * a}, 0, 1 - a, 1, 1, c);
+      if (img->fillOrigin == 1) Quad(tex, opaque, d.m, {mn.x, mx.y - (mx.y - mn.y) * a}, mx, U(0), V(0), U(1), V(a), c);
+      else Quad(tex, opaque, d.m, mn, {mx.x, mn.y + (mx.y - mn.y) * a}, U(0), V(1 - a), U(1), V(1), c);
       break;
     case Image::Fill::Radial360: {
       if (a <= 0) return;
@@ -222,11 +502,10 @@ void SdlRenderer::DrawImage(const DrawCmd& d) {
       float hw = (mx.x - mn.x) * 0.5f, hh = (mx.y - mn.y) * 0.5f;
       float start = -90.f + 90.f * float(img->fillOrigin);  // 0 = bottom
       SDL_Color col = ToSdl(c);
-      std::vector<SDL_Vertex> v;
-      std::vector<int> idx;
+      int vb = int(verts_.size()), ib = int(idx_.size());
       auto vert = [&](Vec2 l) {
         float u = (l.x - mn.x) / (mx.x - mn.x), vv = 1 - (l.y - mn.y) / (mx.y - mn.y);
-        v.push_back({Px(d.m.apply(l)), col, {u, vv}});
+        verts_.push_back({Px(d.m.apply(l)), col, {U(u), V(vv)}});
       };
       vert(ctr);
       for (int i = 0; i <= n; ++i) {
@@ -237,11 +516,11 @@ void SdlRenderer::DrawImage(const DrawCmd& d) {
         vert({ctr.x + cx * k * hw, ctr.y + sy * k * hh});
       }
       for (int i = 1; i <= n; ++i) {
-        idx.push_back(0);
-        idx.push_back(i);
-        idx.push_back(i + 1);
+        idx_.push_back(vb);
+        idx_.push_back(vb + i);
+        idx_.push_back(vb + i + 1);
       }
-      Geometry(tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+      AddPiece(tex, false, vb, ib);
       break;
     }
   }
@@ -260,35 +539,130 @@ void SdlRenderer::DrawText(const DrawCmd& d) {
   Vec2 mn = d.rectMin, mx = d.rectMax;
   float cy = (mn.y + mx.y) * 0.5f;
   float x0 = t->align == Text::Align::Left ? mn.x : t->align == Text::Align::Right ? mx.x - tw : (mn.x + mx.x - tw) * 0.5f;
-  DrawQuad(tex, d.m, {x0, cy - th * 0.5f}, {x0 + tw, cy + th * 0.5f}, 0, 0, 1, 1, d.color);
+  Quad(tex, false, d.m, {x0, cy - th * 0.5f}, {x0 + tw, cy + th * 0.5f}, 0, 0, 1, 1, d.color);
 }
 
 void SdlRenderer::DrawParticles(const DrawCmd& d) {
   const auto* ps = d.obj->Get<ParticleSystem>();
   if (!ps) return;
   for (const auto& p : ps->particles()) {
-    SDL_Texture* tex = ps->sprites.empty() ? nullptr : Texture(ps->sprites[size_t(p.spriteIndex)].id);
+    const SpriteTex* st = ps->sprites.empty() ? nullptr : Sprite(ps->sprites[size_t(p.spriteIndex)].id);
+    if (!ps->sprites.empty() && !st) continue;
     float u = p.age / p.life;
     float s = p.size * Lerp(1.f, ps->endSize, u) * 0.5f;
     Color c = p.color;
     c.a *= d.color.a * (u > 0.7f ? (1 - u) / 0.3f : 1.f);
     Affine m = Affine::TRS(p.pos, {0, 0, p.angle}, {1, 1});
-    DrawQuad(tex, m, {-s, -s}, {s, s}, 0, 0, 1, 1, c);
+    if (st) Quad(st->tex, false, m, {-s, -s}, {s, s}, st->u0, st->v0, st->u1, st->v1, c);
+    else Quad(nullptr, false, m, {-s, -s}, {s, s}, 0, 0, 1, 1, c);
   }
+}
+
+void SdlRenderer::Geometry(SDL_Texture* tex, bool blend, const int* idx, int ni) {
+  if (ni <= 0) return;
+  SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  if (tex) SDL_SetTextureBlendMode(tex, mode);
+  else SDL_SetRenderDrawBlendMode(renderer_, mode);
+  for (int i = 0; i + 2 < ni; i += 3) {
+    const SDL_FPoint &a = verts_[size_t(idx[i])].position, &b = verts_[size_t(idx[i + 1])].position,
+                     &c = verts_[size_t(idx[i + 2])].position;
+    float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+    float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+    float box = (x1 - x0) * (y1 - y0);
+    float cw = std::min(x1, float(outW_)) - std::max(x0, 0.f), ch = std::min(y1, float(outH_)) - std::max(y0, 0.f);
+    if (box > 0 && cw > 0 && ch > 0) stats.pixels += double(area) * double(cw * ch) / double(box);
+  }
+  ++stats.drawCalls;
+  SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), idx, ni);
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// Send the frame's pieces: those under a later opaque rectangle are left
+// out, the rest go in runs of the same texture and blending.
+void SdlRenderer::Flush() {
+  const int n = int(pieces_.size());
+  const float screen = float(outW_) * float(outH_);
+  // The opaque rectangles big enough to hide something worth skipping.
+  covers_.clear();
+  for (int i = 0; i < n; ++i) {
+    const Piece& p = pieces_[size_t(i)];
+    if (!plain && p.opaque && p.rect && (p.x1 - p.x0) * (p.y1 - p.y0) >= screen / 16) covers_.push_back(i);
+  }
+  // Everything before the last opaque layer that fills the screen is hidden.
+  int from = 0;
+  bool cleared = false;
+  for (size_t k = covers_.size(); k-- > 0;) {
+    const Piece& p = pieces_[size_t(covers_[k])];
+    if (p.x0 <= 0.01f && p.y0 <= 0.01f && p.x1 >= float(outW_) - 0.01f && p.y1 >= float(outH_) - 0.01f) {
+      from = covers_[k];
+      cleared = true;
+      break;
+    }
+  }
+  if (!cleared) {
+    // Letterbox bars in the night blue of the palette.
+    SDL_SetRenderDrawColor(renderer_, 0x1D, 0x35, 0x57, 255);
+    SDL_RenderClear(renderer_);
+    ++stats.drawCalls;
+    stats.pixels += double(screen);
+  }
+  stats.skipped += from;
+  auto covered = [&](int i) {
+    const Piece& p = pieces_[size_t(i)];
+    for (int c : covers_) {
+      if (c <= i) continue;
+      const Piece& q = pieces_[size_t(c)];
+      if (p.x0 >= q.x0 - 0.01f && p.y0 >= q.y0 - 0.01f && p.x1 <= q.x1 + 0.01f && p.y1 <= q.y1 + 0.01f) return true;
+    }
+    return false;
+  };
+  SDL_Texture* tex = nullptr;
+  bool blend = true;
+  batch_.clear();
+  for (int i = from; i < n; ++i) {
+    const Piece& p = pieces_[size_t(i)];
+    if (covered(i)) {
+      ++stats.skipped;
+      continue;
+    }
+    // An opaque picture of its own (a background) draws without blending;
+    // the small ones keep blending so they stay in one run with their page.
+    bool own = p.tex == nullptr || std::find(pages_.begin(), pages_.end(), p.tex) == pages_.end();
+    bool b = !(p.opaque && own && (p.x1 - p.x0) * (p.y1 - p.y0) >= screen / 16);
+    if (!batch_.empty() && (plain || p.tex != tex || b != blend)) {
+      Geometry(tex, blend, batch_.data(), int(batch_.size()));
+      batch_.clear();
+    }
+    tex = p.tex;
+    blend = b;
+    batch_.insert(batch_.end(), idx_.begin() + p.ibegin, idx_.begin() + p.ibegin + p.icount);
+  }
+  if (!batch_.empty()) Geometry(tex, blend, batch_.data(), int(batch_.size()));
+  batch_.clear();
+  pieces_.clear();
+  verts_.clear();
+  idx_.clear();
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
   if (!renderer_) return;
-  // Letterbox bars in the night blue of the palette.
-  SDL_SetRenderDrawColor(renderer_, 0x1D, 0x35, 0x57, 255);
-  SDL_RenderClear(renderer_);
-  int ow = 0, oh = 0;
-  OutputSize(ow, oh);
-  stats.drawCalls = 1;
-  stats.pixels = double(ow) * double(oh);
-  stats.uploads = 0;
-  stats.width = ow;
-  stats.height = oh;
+  stats = {};
+  OutputSize(outW_, outH_);
+  stats.width = outW_;
+  stats.height = outH_;
+  // A window grown or shrunk past another art size: the art again, at that size.
+  if (float s = ArtScale(outH_); s != artScale_) {
+    artScale_ = s;
+    ReleaseSprites();
+    Preload(std::vector<std::string>(preloaded_));
+  }
+  // Keep the text cache small: texts that change every frame (counters) churn.
+  if (texts_.size() > 256) {
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+    texts_.clear();
+  }
   for (const DrawCmd& d : list.cmds) {
     switch (d.kind) {
       case DrawCmd::Kind::Image: DrawImage(d); break;
@@ -296,6 +670,7 @@ void SdlRenderer::Draw(const DrawList& list) {
       case DrawCmd::Kind::Particle: DrawParticles(d); break;
     }
   }
+  Flush();
 }
 
 void SdlRenderer::Present() {

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/render.h"
@@ -21,12 +23,20 @@ namespace rr {
 
 // What the last frame cost the renderer (read by the benchmark).
 struct RenderStats {
-  int drawCalls = 0;    // clears and geometry calls
-  double pixels = 0;    // pixels filled (clipped to the output)
-  int uploads = 0;      // textures made this frame
+  int drawCalls = 0;          // clears and geometry calls
+  double pixels = 0;          // pixels filled (clipped to the output)
+  int uploads = 0;            // textures made this frame
+  int skipped = 0;            // draws left out: under an opaque layer
   int width = 0, height = 0;  // the output, in pixels
 };
 
+// The art is drawn from textures at the size it shows on screen: a sprite
+// is decoded, scaled to the window (the next of three sizes up from the
+// window's height) and, when small, packed with the scene's other small art
+// into a few atlas pages, all when its scene loads (Preload), so a frame
+// draws from what is already there. Consecutive quads with the same texture
+// and blending go to the GPU as one geometry call; opaque backgrounds draw
+// without blending, and what an opaque layer covers is not drawn at all.
 class SdlRenderer : public Renderer {
  public:
   static inline RenderStats stats;
@@ -38,27 +48,65 @@ class SdlRenderer : public Renderer {
   bool SavePng(const std::string& path) override;
   void Present();
   void OutputSize(int& w, int& h) const;
+  // Make the textures of these sprites now (a scene's art as it loads);
+  // textures of sprites no longer named are let go.
+  void Preload(const std::vector<std::string>& ids);
+  // The scale the art is loaded at for an output this many pixels high.
+  static float ArtScale(int outputHeight);
+  // Switch batching and the skipping of covered draws off (tests compare the pictures).
+  static inline bool plain = false;
 
  private:
-  SDL_Texture* Texture(const std::string& id);
+  struct SpriteTex {
+    SDL_Texture* tex = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // where the sprite sits in its texture
+    int w = 0, h = 0;                      // the sprite's own size (canvas units at 1080 lines)
+    bool opaque = false;
+    bool own = false;  // a texture of its own (not an atlas page)
+  };
+  // One quad or fan of a frame, before batching.
+  struct Piece {
+    SDL_Texture* tex;
+    bool opaque;     // every pixel it touches is replaced
+    int ibegin, icount;
+    float x0, y0, x1, y1;  // screen bounds
+    bool rect;       // an axis-aligned rectangle (x0..x1, y0..y1 exactly)
+  };
+  const SpriteTex* Sprite(const std::string& id);
+  void ReleaseSprites();
   SDL_Texture* TextTexture(const std::string& text, int px, bool bold, int& w, int& h);
-  void DrawQuad(SDL_Texture* tex, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1, float v1, const Color& c);
+  void Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1, float v1,
+            const Color& c);
   void DrawImage(const DrawCmd& d);
   void DrawText(const DrawCmd& d);
   void DrawParticles(const DrawCmd& d);
-  void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+  void AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin);
+  void Flush();
+  void Geometry(SDL_Texture* tex, bool blend, const int* idx, int ni);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::map<std::string, SDL_Texture*> textures_;
+  int outW_ = 0, outH_ = 0;
+  float artScale_ = 1;
+  std::unordered_map<std::string, SpriteTex> sprites_;
+  std::vector<SDL_Texture*> pages_;
+  std::vector<std::string> preloaded_;
   std::map<std::string, bool> missing_;
   struct TextEntry {
     SDL_Texture* tex;
     int w, h;
   };
   std::map<std::string, TextEntry> texts_;
+  std::string textKey_;
   std::map<int, _TTF_Font*> fonts_;
+  // The frame being drawn: every vertex, the pieces in drawing order, and
+  // the index list of the batch being sent.
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> idx_;
+  std::vector<Piece> pieces_;
+  std::vector<int> batch_;
+  std::vector<int> covers_;  // pieces that are opaque rectangles, in order
 };
 
 class MixerBackend : public AudioBackend {

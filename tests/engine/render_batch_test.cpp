@@ -1,0 +1,91 @@
+// The renderer's shortcuts do not change the picture: batching quads of one
+// texture into a call, skipping what an opaque layer covers and drawing
+// opaque backgrounds without blending give the same pixels as drawing every
+// quad on its own, in order, blended.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/render.h"
+#include "engine/sdl_backend.h"
+#include "support.h"
+
+namespace {
+
+class RenderBatchTest : public rrtest::EngineTest {
+ protected:
+  void TearDown() override {
+    rr::SdlRenderer::plain = false;
+    rrtest::EngineTest::TearDown();
+  }
+  // The frame drawn at 1920 x 1080, as ARGB pixels, with the draw calls it took.
+  std::vector<Uint32> Picture(bool plain, rr::RenderStats& stats) {
+    rr::SdlRenderer::plain = plain;
+    rr::SdlRenderer r(nullptr, 1920, 1080);
+    EXPECT_TRUE(r.ok());
+    r.Preload({"workshop/bg_washing", "ui/tick", "ui/lock", "ui/btn_play", "fx/star"});
+    rr::DrawList list;
+    list.Build();
+    r.Draw(list);
+    stats = rr::SdlRenderer::stats;
+    std::string png = dataDir + (plain ? "/plain.png" : "/batched.png");
+    EXPECT_TRUE(r.SavePng(png));
+    std::vector<Uint32> px;
+    if (SDL_Surface* s = IMG_Load(png.c_str())) {
+      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(s);
+      for (int y = 0; y < c->h; ++y)
+        for (int x = 0; x < c->w; ++x) px.push_back(static_cast<Uint32*>(c->pixels)[y * (c->pitch / 4) + x]);
+      SDL_FreeSurface(c);
+    }
+    return px;
+  }
+};
+
+TEST_F(RenderBatchTest, BatchedAndCoveredDrawingGivesThePictureOfPlainDrawing) {
+  // Under the opaque background: a box, a sprite and a text nobody can see.
+  // Over it: sprites of one atlas page in a row, a turned one, faded ones, a
+  // colour box, a text between sprites, a half fill and a box that is covered
+  // by a later opaque box of its own.
+  LoadText(R"({"name": "test", "objects": [
+    {"name": "Under", "canvas": {}, "children": [
+      {"name": "Box", "rect": {"size": [400, 400]}, "image": {"color": "#E63946"}},
+      {"name": "Tick", "rect": {"pos": [300, 0]}, "image": {"sprite": "ui/tick"}},
+      {"name": "Words", "rect": {"size": [600, 100]}, "text": {"text": "hidden", "size": 60}} ]},
+    {"name": "Canvas", "canvas": {"override": true, "order": 1}, "children": [
+      {"name": "BG", "rect": {"anchor": "center", "size": [2400, 1080]}, "image": {"sprite": "workshop/bg_washing", "raycast": false}},
+      {"name": "T1", "rect": {"pos": [-600, 200]}, "image": {"sprite": "ui/tick"}},
+      {"name": "L1", "rect": {"pos": [-450, 200]}, "image": {"sprite": "ui/lock"}},
+      {"name": "T2", "rect": {"pos": [-300, 200]}, "rotation": 30, "image": {"sprite": "ui/tick"}},
+      {"name": "S1", "rect": {"pos": [-150, 200], "size": [90, 90]}, "image": {"sprite": "fx/star", "color": "#FFB703"}},
+      {"name": "Faded", "rect": {"pos": [0, 200]}, "image": {"sprite": "ui/btn_play", "alpha": 0.5}},
+      {"name": "Label", "rect": {"pos": [300, 200], "size": [400, 100]}, "text": {"text": "Wash!", "size": 72, "color": "#1D3557"}},
+      {"name": "T3", "rect": {"pos": [600, 200]}, "image": {"sprite": "ui/tick"}},
+      {"name": "Half", "rect": {"pos": [-400, -200], "size": [300, 120]},
+       "image": {"sprite": "ui/lock", "fill": "horizontal", "fillAmount": 0.5}},
+      {"name": "Pie", "rect": {"pos": [-100, -200], "size": [160, 160]},
+       "image": {"sprite": "ui/tick", "fill": "radial", "fillAmount": 0.7}},
+      {"name": "Red", "rect": {"pos": [300, -200], "size": [200, 200]}, "image": {"color": "#E63946"}},
+      {"name": "Small", "rect": {"pos": [600, -200], "size": [100, 100]}, "image": {"color": "#2A9D8F"}},
+      {"name": "Tint", "rect": {"pos": [600, -200], "size": [400, 400]}, "image": {"color": "#1D355780"}},
+      {"name": "Panel", "rect": {"pos": [300, -400], "size": [900, 300]}, "image": {"color": "#A8DADC"}} ]} ]})");
+  rr::RenderStats batched, plain;
+  std::vector<Uint32> a = Picture(false, batched);
+  std::vector<Uint32> b = Picture(true, plain);
+  ASSERT_EQ(a.size(), size_t(1920 * 1080));
+  ASSERT_EQ(a.size(), b.size());
+  int differ = 0, worst = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int d = 0;
+    for (int sh = 0; sh < 24; sh += 8) d = std::max(d, std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255)));
+    if (d > 2) ++differ;
+    worst = std::max(worst, d);
+  }
+  EXPECT_EQ(differ, 0) << "pixels that differ by more than 2 of 255 (worst " << worst << ")";
+  // And the shortcuts were taken: fewer calls, the covered layers left out.
+  EXPECT_LT(batched.drawCalls, plain.drawCalls);
+  EXPECT_GE(batched.skipped, 3);
+  EXPECT_EQ(plain.skipped, 0);
+  EXPECT_LT(batched.pixels, plain.pixels);
+}
+
+}  // namespace
