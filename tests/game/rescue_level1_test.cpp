@@ -22,7 +22,7 @@ const char* kPhone = "Canvas/Phone";
 const char* kDrive = "Canvas/Part2/Drive/ControllerOFAmbulanceObj";
 const char* kForward = "Canvas/Part2/Drive/ControllerOFAmbulanceObj/ForwardBtn";
 const char* kBoy = "Canvas/Part2/LevelObj/Street/CharacterFront";
-const char* kStretcher = "Canvas/Part2/Ambulance/Stretcher";
+const char* kStretcher = "Canvas/Part2/Ambulance/StretcherRail/Stretcher/Level/StretcherCharacter";
 const char* kNext = "Canvas/NextBtn";
 
 class RescueLevel1 : public rrtest::EngineTest {
@@ -121,7 +121,7 @@ TEST_F(RescueLevel1, TheChildDrivesToTheBoyAndCarriesHimOntoTheStretcher) {
   EXPECT_FALSE(Shows("Canvas/Part2/LevelObj/Street/CharacterFront/Hand2"));
   Drag(kBoy, At(kStretcher));
   EXPECT_FALSE(Shows(kBoy));
-  EXPECT_EQ(Find("Canvas/Part2/Ambulance/Stretcher/StretcherCharacter")->Get<Image>()->color.a, 1);
+  EXPECT_EQ(Find(kStretcher)->Get<Image>()->color.a, 1);
   EXPECT_TRUE(Heard("play", "EvenComplete2"));
   StepUntil([&] { return Find(kNext)->anchoredPosition().x <= -199.f; }, 10);
   EXPECT_TRUE(Heard("play", "LevelCompleteSound2"));
