@@ -22,6 +22,7 @@
 #include "engine/sdl_backend.h"
 #include "engine/store.h"
 #include "engine/tween.h"
+#include "engine/web.h"
 #include "engine/world.h"
 
 #ifndef RR_VERSION
@@ -239,6 +240,162 @@ void ShutdownHeadless() {
   Settings::Close();
 }
 
+namespace {
+
+// Everything the main loop keeps from frame to frame. It lives on the heap:
+// in the browser the loop is driven by the page's animation frames after
+// Run has handed control back, so nothing it uses may sit on Run's stack.
+struct Loop {
+  Options opt;
+  World& w = World::Get();
+  SDL_Window* window = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<MixerBackend> mixer;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  double coveredTime = 0;
+  bool shot = false;
+  int status = 0;
+  // In the background the game holds still: no frames, no drawing (a phone
+  // may have taken the screen away), until the app comes back.
+  bool background = false;
+
+  void ToBackground(bool away) {
+    if (away) Settings::Flush();
+    if (away == background) return;
+    background = away;
+    if (mixer) mixer->Pause(away || w.paused());  // sounds and music wait where they are
+    for (auto& fn : App::onPause) fn(away);
+  }
+  void HandleEvent(const SDL_Event& e);
+  // One frame; false when the game is over.
+  bool Step();
+  void Shutdown();
+};
+
+void Loop::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: App::Quit(); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int pw = 0, ph = 0;
+        renderer->OutputSize(pw, ph);
+        Screen::Resize(pw, ph);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        Settings::Flush();
+        for (auto& fn : App::onFocus) fn(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        for (auto& fn : App::onFocus) fn(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        // On the desktop, a minimised window is an app in the background.
+        ToBackground(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        ToBackground(false);
+      }
+      break;
+    case SDL_KEYDOWN: HandleWindowKey(e, window); break;
+    case SDL_APP_WILLENTERBACKGROUND: ToBackground(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: ToBackground(false); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      // A finger is handled as touch only, never also as a mouse.
+      if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
+      if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+      int ww, wh, pw, ph;
+      SDL_GetWindowSize(window, &ww, &wh);
+      renderer->OutputSize(pw, ph);
+      float sx = ww > 0 ? float(pw) / float(ww) : 1, sy = wh > 0 ? float(ph) / float(wh) : 1;
+      Vec2 px = e.type == SDL_MOUSEMOTION ? Vec2{float(e.motion.x) * sx, float(e.motion.y) * sy}
+                                          : Vec2{float(e.button.x) * sx, float(e.button.y) * sy};
+      Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Type::Down
+                   : e.type == SDL_MOUSEBUTTONUP ? PointerInput::Type::Up
+                                                 : PointerInput::Type::Move,
+                   px, -1});
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      int pw, ph;
+      renderer->OutputSize(pw, ph);
+      Vec2 px{e.tfinger.x * float(pw), e.tfinger.y * float(ph)};
+      Input::Push({e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
+                   : e.type == SDL_FINGERUP ? PointerInput::Type::Up
+                                            : PointerInput::Type::Move,
+                   px, int64_t(e.tfinger.fingerId)});
+      break;
+    }
+    default: break;
+  }
+}
+
+bool Loop::Step() {
+  if (App::quitRequested) return false;
+  float dt = 1.f / 60.f;
+  if (!opt.headless) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (background) {
+      if (!web::kBrowser) SDL_WaitEventTimeout(nullptr, 250);
+      last = std::chrono::steady_clock::now();
+      return true;
+    }
+    auto now = std::chrono::steady_clock::now();
+    // At most 60 frames a second: where the display gives no vsync (or
+    // lies about it) nothing else holds the loop back, and an idle menu
+    // would draw as fast as the CPU can. With vsync at 60 Hz the present
+    // has waited already and this sleeps for nothing. (The browser paces
+    // its animation frames itself.)
+    constexpr double kFrame = 1.0 / 60.0;
+    double spent = std::chrono::duration<double>(now - last).count();
+    if (!web::kBrowser && spent < kFrame - 0.001 && !opt.fixedClock) {
+      SDL_Delay(Uint32((kFrame - spent) * 1000.0));
+      now = std::chrono::steady_clock::now();
+    }
+    dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    dt = opt.fixedClock ? float(kFrame) : std::clamp(dt, 0.f, 0.1f);
+  }
+  if (opt.probe) opt.probe(FrameStage::Update);
+  w.Frame(dt);
+  // Headless with nobody to close a cover (no built-in player), the time
+  // under it counts too, or the run would never end.
+  if (opt.headless && w.paused() && !Player::instance) coveredTime += dt;
+  bool atEnd = opt.seconds >= 0 && Time::time + coveredTime >= opt.seconds - 1e-6;
+  if (renderer && (!opt.headless || (atEnd && !opt.screenshot.empty()))) {
+    if (opt.probe) opt.probe(FrameStage::Build);
+    g_list.Build();
+    if (opt.probe) opt.probe(FrameStage::Draw);
+    renderer->Draw(g_list);
+    if (atEnd && !opt.screenshot.empty() && !shot) {
+      shot = true;
+      if (!renderer->SavePng(opt.screenshot)) {
+        std::fprintf(stderr, "rescue-ride: cannot save the screenshot %s\n", opt.screenshot.c_str());
+        status = 2;
+      }
+    }
+    if (opt.probe) opt.probe(FrameStage::Present);
+    renderer->Present();
+    web::FrameShown();
+  }
+  if (opt.probe) opt.probe(FrameStage::Done);
+  return !atEnd && !App::quitRequested;
+}
+
+void Loop::Shutdown() {
+  Settings::Flush();
+  World::Reset();
+  Physics::Reset();
+  Audio::SetBackend(nullptr);
+  mixer.reset();
+  renderer.reset();
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+  Settings::Close();
+}
+
+}  // namespace
+
 int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   if (opt.help) {
     std::fputs(Usage(hooks.flags).c_str(), stdout);
@@ -250,12 +407,15 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   }
   App::trace = opt.trace;
   App::offline = opt.offline;
-  App::dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  App::dataDir = opt.dataDir.empty() ? (web::kBrowser ? web::DataDir() : DefaultDataDir()) : opt.dataDir;
   Assets::Locate(argv0);
+  web::PrepareStore();
   Settings::Open(App::dataDir);
 
   if (hooks.registerTypes) hooks.registerTypes();
-  World& w = World::Get();
+  auto loop = std::make_unique<Loop>();
+  loop->opt = opt;
+  World& w = loop->w;
   HookWorld();
   try {
     w.buildScenes = SceneLoader::LoadBuildTable();
@@ -264,8 +424,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     return 2;
   }
   bool started = false;
-  int status = 0;
-  w.onLoadError = [&](const std::string& msg) {
+  w.onLoadError = [](const std::string& msg) {
     std::fprintf(stderr, "rescue-ride: %s\n", msg.c_str());
     App::Log("error: " + msg);
   };
@@ -275,10 +434,6 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Rescue Ride");
-  SDL_Window* window = nullptr;
-  std::unique_ptr<SdlRenderer> renderer;
-
-  std::unique_ptr<MixerBackend> mixer;
   IMG_Init(IMG_INIT_PNG);
   if (!opt.headless) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -297,36 +452,37 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       SDL_Quit();
       return 2;
     }
-    window = SDL_CreateWindow("Rescue Ride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
+    int width = opt.width, height = opt.height;
+    web::PageSize(width, height);  // in the browser the window is the page
+    loop->window = SDL_CreateWindow("Rescue Ride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!loop->window) {
       std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
       return 2;
     }
-    SetWindowIcon(window, hooks.windowIcon);
-    renderer = std::make_unique<SdlRenderer>(window, 0, 0);
-    PreloadEachScene(renderer.get());
+    SetWindowIcon(loop->window, hooks.windowIcon);
+    loop->renderer = std::make_unique<SdlRenderer>(loop->window, 0, 0);
+    PreloadEachScene(loop->renderer.get());
 
     int pw = 0, ph = 0;
-    renderer->OutputSize(pw, ph);
+    loop->renderer->OutputSize(pw, ph);
     Screen::Resize(pw, ph);
-    mixer = std::make_unique<MixerBackend>();
-    if (mixer->ok()) Audio::SetBackend(mixer.get());
+    loop->mixer = std::make_unique<MixerBackend>();
+    if (loop->mixer->ok()) Audio::SetBackend(loop->mixer.get());
     App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   } else {
     Screen::Resize(1920, 1080);
     if (!opt.screenshot.empty()) {
-      renderer = std::make_unique<SdlRenderer>(nullptr, 1920, 1080);
-      PreloadEachScene(renderer.get());
+      loop->renderer = std::make_unique<SdlRenderer>(nullptr, 1920, 1080);
+      PreloadEachScene(loop->renderer.get());
     }
   }
 
   if (hooks.beforeStart) hooks.beforeStart(opt);
-  GameObject* playerObj = nullptr;
   if (opt.autoplay) {
     auto go = std::make_unique<GameObject>("AutoPlayer");
     go->Add<Player>();
-    playerObj = w.Instantiate(std::move(go));
+    GameObject* playerObj = w.Instantiate(std::move(go));
     w.DontDestroyOnLoad(playerObj);
     w.onSceneStarted.push_back([](const std::string& s) {
       if (Player::instance) Player::instance->SceneStarted(s);
@@ -343,136 +499,20 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     started = true;
   } catch (const SceneError& e) {
     std::fprintf(stderr, "rescue-ride: %s\n", e.what());
-    status = 2;
+    loop->status = 2;
   }
 
-  auto last = std::chrono::steady_clock::now();
-  double coveredTime = 0;
-  bool shot = false;
-  // In the background the game holds still: no frames, no drawing (a phone
-  // may have taken the screen away), until the app comes back.
-  bool background = false;
-  auto toBackground = [&](bool away) {
-    if (away) Settings::Flush();
-    if (away == background) return;
-    background = away;
-    if (mixer) mixer->Pause(away || w.paused());  // sounds and music wait where they are
-    for (auto& fn : App::onPause) fn(away);
-  };
-  while (started && !App::quitRequested) {
-    float dt = 1.f / 60.f;
-    if (!opt.headless) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-          case SDL_QUIT: App::Quit(); break;
-          case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-              int pw = 0, ph = 0;
-              renderer->OutputSize(pw, ph);
-              Screen::Resize(pw, ph);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-              Settings::Flush();
-              for (auto& fn : App::onFocus) fn(false);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-              for (auto& fn : App::onFocus) fn(true);
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-              // On the desktop, a minimised window is an app in the background.
-              toBackground(true);
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-              toBackground(false);
-            }
-            break;
-          case SDL_KEYDOWN: HandleWindowKey(e, window); break;
-          case SDL_APP_WILLENTERBACKGROUND: toBackground(true); break;
-          case SDL_APP_DIDENTERFOREGROUND: toBackground(false); break;
-          case SDL_MOUSEBUTTONDOWN:
-          case SDL_MOUSEBUTTONUP:
-          case SDL_MOUSEMOTION: {
-            // A finger is handled as touch only, never also as a mouse.
-            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
-            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
-            int ww, wh, pw, ph;
-            SDL_GetWindowSize(window, &ww, &wh);
-            renderer->OutputSize(pw, ph);
-            float sx = ww > 0 ? float(pw) / float(ww) : 1, sy = wh > 0 ? float(ph) / float(wh) : 1;
-            Vec2 px = e.type == SDL_MOUSEMOTION ? Vec2{float(e.motion.x) * sx, float(e.motion.y) * sy}
-                                                : Vec2{float(e.button.x) * sx, float(e.button.y) * sy};
-            Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Type::Down
-                         : e.type == SDL_MOUSEBUTTONUP ? PointerInput::Type::Up
-                                                       : PointerInput::Type::Move,
-                         px, -1});
-            break;
-          }
-          case SDL_FINGERDOWN:
-          case SDL_FINGERUP:
-          case SDL_FINGERMOTION: {
-            int pw, ph;
-            renderer->OutputSize(pw, ph);
-            Vec2 px{e.tfinger.x * float(pw), e.tfinger.y * float(ph)};
-            Input::Push({e.type == SDL_FINGERDOWN ? PointerInput::Type::Down
-                         : e.type == SDL_FINGERUP ? PointerInput::Type::Up
-                                                  : PointerInput::Type::Move,
-                         px, int64_t(e.tfinger.fingerId)});
-            break;
-          }
-          default: break;
-        }
-      }
-      if (background) {
-        SDL_WaitEventTimeout(nullptr, 250);
-        last = std::chrono::steady_clock::now();
-        continue;
-      }
-      auto now = std::chrono::steady_clock::now();
-      // At most 60 frames a second: where the display gives no vsync (or
-      // lies about it) nothing else holds the loop back, and an idle menu
-      // would draw as fast as the CPU can. With vsync at 60 Hz the present
-      // has waited already and this sleeps for nothing.
-      constexpr double kFrame = 1.0 / 60.0;
-      double spent = std::chrono::duration<double>(now - last).count();
-      if (spent < kFrame - 0.001 && !opt.fixedClock) {
-        SDL_Delay(Uint32((kFrame - spent) * 1000.0));
-        now = std::chrono::steady_clock::now();
-      }
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      dt = opt.fixedClock ? float(kFrame) : std::clamp(dt, 0.f, 0.1f);
-    }
-    if (opt.probe) opt.probe(FrameStage::Update);
-    w.Frame(dt);
-    // Headless with nobody to close a cover (no built-in player), the time
-    // under it counts too, or the run would never end.
-    if (opt.headless && w.paused() && !Player::instance) coveredTime += dt;
-    bool atEnd = opt.seconds >= 0 && Time::time + coveredTime >= opt.seconds - 1e-6;
-    if (renderer && (!opt.headless || (atEnd && !opt.screenshot.empty()))) {
-      if (opt.probe) opt.probe(FrameStage::Build);
-      g_list.Build();
-      if (opt.probe) opt.probe(FrameStage::Draw);
-      renderer->Draw(g_list);
-      if (atEnd && !opt.screenshot.empty() && !shot) {
-        shot = true;
-        if (!renderer->SavePng(opt.screenshot)) {
-          std::fprintf(stderr, "rescue-ride: cannot save the screenshot %s\n", opt.screenshot.c_str());
-          status = 2;
-        }
-      }
-      if (opt.probe) opt.probe(FrameStage::Present);
-      renderer->Present();
-    }
-    if (opt.probe) opt.probe(FrameStage::Done);
-    if (atEnd) break;
+  if (started && web::kBrowser && !opt.headless) {
+    // The page drives the frames; the loop lives on until the tab closes.
+    Loop* l = loop.release();
+    web::OnPageHidden([l](bool hidden) { l->ToBackground(hidden); });
+    web::RunFrames([l] { return l->Step(); });
+    return 0;
   }
-  (void)playerObj;
-  Settings::Flush();
-  World::Reset();
-  Physics::Reset();
-  Audio::SetBackend(nullptr);
-  mixer.reset();
-  renderer.reset();
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
-  Settings::Close();
+  while (started && loop->Step()) {
+  }
+  int status = loop->status;
+  loop->Shutdown();
   return status;
 }
 

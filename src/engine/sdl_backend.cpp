@@ -18,6 +18,7 @@
 #include "engine/assets.h"
 #include "engine/input.h"
 #include "engine/screen.h"
+#include "engine/web.h"
 
 namespace rr {
 
@@ -186,7 +187,8 @@ std::vector<Decoded> DecodeAll(const std::vector<std::string>& ids, float scale)
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < ids.size();) out[i] = Decode(ids[i], scale);
   };
-  unsigned n = std::min<unsigned>(3, std::max(1u, std::thread::hardware_concurrency()));
+  // The browser build has no threads: one decoder there.
+  unsigned n = web::kBrowser ? 1u : std::min<unsigned>(3, std::max(1u, std::thread::hardware_concurrency()));
   n = std::min<unsigned>(n, unsigned(ids.size()));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
@@ -692,7 +694,7 @@ bool SdlRenderer::SavePng(const std::string& path) {
 // ------------------------------------------------------------ audio
 MixerBackend::MixerBackend() {
   // A machine without sound hardware (a CI box under Xvfb) records instead.
-  if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd") &&
+  if (!web::kBrowser && !std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd") &&
       !std::getenv("PULSE_SERVER") && !std::getenv("XDG_RUNTIME_DIR")) {
     App::Log("audio: no sound device on this machine; sounds are recorded only");
     return;

@@ -325,6 +325,7 @@ bool Settings::Rebuild(const std::string& why) {
     Report("cannot write the recovered values to " + path_ + ": " + sqlite3_errmsg(db_));
     return false;
   }
+  if (onCommitted) onCommitted();
   return true;
 }
 
@@ -371,6 +372,7 @@ bool Settings::Write(const std::string& key, const std::string& text, bool isInt
     Report("cannot write " + key + " to " + path_ + ": " + sqlite3_errmsg(db_));
     return false;
   }
+  if (onCommitted) onCommitted();
   return true;
 }
 
@@ -402,6 +404,7 @@ void Settings::Flush() {
   // Every write is its own committed transaction with synchronous=FULL, so
   // there is nothing buffered; a checkpoint keeps the file tidy.
   if (db_) sqlite3_wal_checkpoint(db_, nullptr);
+  if (onCommitted) onCommitted();
 }
 
 }  // namespace rr

@@ -2,6 +2,7 @@
 // user's data directory. A write is on disk when it returns; a store that
 // cannot be opened or written is reported and what was stored is kept.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,9 @@ class Settings {
   // Tests: the store's file may not grow any more, as on a full disk.
   static void SimulateFullDisk();
   static const std::string& path() { return path_; }
+  // Told after every write that reached the file, and on Flush (the browser
+  // build sends the file on to the page's persistent storage).
+  static inline std::function<void()> onCommitted;
 
  private:
   static bool Write(const std::string& key, const std::string& text, bool isInt);

@@ -53,8 +53,7 @@ void FileAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencySt
   // The path is taken on the calling thread; the worker touches nothing else
   // of the game.
   std::string path = LogPath();
-  std::lock_guard<std::mutex> lock(workerMutex_);
-  worker_ = std::thread([path, done = std::move(done)] {
+  auto check = [path, done = std::move(done)] {
     DependencyStatus status = DependencyStatus::Available;
     if (path.empty()) {
       status = DependencyStatus::UnavailableMissing;
@@ -65,7 +64,14 @@ void FileAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencySt
       if (!probe) status = DependencyStatus::UnavailablePermission;
     }
     if (done) done(status);
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the check is quick, so it answers at once.
+  check();
+#else
+  std::lock_guard<std::mutex> lock(workerMutex_);
+  worker_ = std::thread(std::move(check));
+#endif
 }
 
 void FileAnalytics::LogEvent(const std::string& name) {

@@ -1,0 +1,42 @@
+# The browser build: included by CMakeLists.txt under emcmake (scripts/web).
+# The libraries were built for wasm into RR_WEB_PREFIX; the game reads its
+# files from the packed /assets folder.
+set(RR_WEB_PREFIX "$ENV{RR_WEB_PREFIX}" CACHE PATH "Where scripts/web installed the wasm libraries")
+if(NOT EXISTS "${RR_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "No wasm libraries in RR_WEB_PREFIX=\"${RR_WEB_PREFIX}\": build the browser version with scripts/web")
+endif()
+set(RR_BUILD_TESTS OFF)
+set(RR_BUILD_BENCH OFF)
+set(RR_DATA_DIR_VALUE /assets)
+set(RR_GEN_DIR_VALUE /assets)
+
+# Headers the emscripten C++ library lacks (web/compat).
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
+
+# The scene loader reports bad files by throwing: wasm needs exceptions on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+function(rr_web_imported name)
+  add_library(${name} INTERFACE IMPORTED)
+  list(TRANSFORM ARGN PREPEND "${RR_WEB_PREFIX}/lib/")
+  set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RR_WEB_PREFIX}/include/SDL2;${RR_WEB_PREFIX}/include"
+                                            INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+rr_web_imported(PkgConfig::SDL2 libSDL2_mixer.a libSDL2_ttf.a libfreetype.a libSDL2_image.a libSDL2.a)
+rr_web_imported(box2d::box2d libbox2d.a)
+rr_web_imported(SQLite::SQLite3 libsqlite3.a)
+rr_web_imported(nlohmann_json::nlohmann_json)
+
+# The page's half lives in web/: pre.js runs before the game (IndexedDB).
+function(rr_web_link target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0
+    # SDL's audio and events call these from its inline JavaScript.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-funcs.json"
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+endfunction()

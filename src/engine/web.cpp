@@ -1,0 +1,126 @@
+// The browser build's platform layer; see web.h. The page's side of it
+// (IndexedDB, the loading bar, the audio context) is in web/.
+#ifdef __EMSCRIPTEN__
+#include "engine/web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/player.h"
+#include "engine/screen.h"
+#include "engine/store.h"
+#include "engine/world.h"
+
+namespace rr::web {
+
+namespace {
+
+std::function<bool()> g_step;
+std::function<void(bool)> g_hidden;
+bool g_shown = false;
+// The time the game's own work took in the last frames (update and drawing
+// calls, not the browser's compositing), in milliseconds.
+double g_work[120] = {};
+int g_workCount = 0;
+
+void Frame() {
+  // Nothing may escape into the page: a fault in a frame is reported (once)
+  // and the next frame comes as usual.
+  static bool reported = false;
+  double t0 = emscripten_get_now();
+  try {
+    if (!g_step()) emscripten_cancel_main_loop();
+    g_work[g_workCount++ % 120] = emscripten_get_now() - t0;
+  } catch (const std::exception& e) {
+    if (!reported) std::fprintf(stderr, "rescue-ride: a frame failed: %s\n", e.what());
+    reported = true;
+  }
+}
+
+EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (g_hidden) g_hidden(e->hidden != 0);
+  // Sounds wait with the page: the audio context stops while it is hidden.
+  EM_ASM({ if (Module.rrPageHidden) Module.rrPageHidden($0); }, e->hidden);
+  return 0;
+}
+
+}  // namespace
+
+int FrameWorkSamples() { return g_workCount < 120 ? g_workCount : 120; }
+double FrameWork(int i) { return g_work[i]; }
+
+std::string DataDir() { return "/data"; }
+
+void PrepareStore() {
+  const char* problem = emscripten_run_script_string("Module.rrStoreProblem || ''");
+  if (problem && *problem) {
+    std::fprintf(stderr, "rescue-ride: settings store: %s; progress is kept only until the page closes\n", problem);
+    App::Log(std::string("settings store: ") + problem + "; progress is kept only until the page closes");
+  }
+  Settings::onCommitted = [] { EM_ASM({ if (Module.rrPersist) Module.rrPersist(); }); };
+}
+
+void PageSize(int& w, int& h) {
+  double cw = 0, ch = 0;
+  if (emscripten_get_element_css_size("#canvas", &cw, &ch) == EMSCRIPTEN_RESULT_SUCCESS && cw >= 1 && ch >= 1) {
+    w = int(cw);
+    h = int(ch);
+  }
+}
+
+void RunFrames(std::function<bool()> step) {
+  g_step = std::move(step);
+  // 0 frames a second: the browser's animation frames set the pace.
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
+void OnPageHidden(std::function<void(bool)> fn) {
+  g_hidden = std::move(fn);
+  emscripten_set_visibilitychange_callback(nullptr, 0, Visibility);
+}
+
+void FrameShown() {
+  if (g_shown) return;
+  g_shown = true;
+  EM_ASM({ if (Module.rrFirstFrame) Module.rrFirstFrame(); });
+}
+
+}  // namespace rr::web
+
+// What the page (and the browser test) may ask the running game.
+extern "C" {
+// The active scene's name.
+EMSCRIPTEN_KEEPALIVE const char* rr_web_scene() {
+  static std::string name;
+  name = rr::World::Get().activeSceneName();
+  return name.c_str();
+}
+// "x y" of an active object's centre in canvas pixels, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* rr_web_locate(const char* path) {
+  static std::string at;
+  at.clear();
+  rr::GameObject* o = path ? rr::World::Get().Find(path) : nullptr;
+  if (o && o->activeInHierarchy()) {
+    rr::Vec2 p = rr::Screen::ToScreen(rr::Player::WorldCentre(o));
+    at = std::to_string(p.x) + " " + std::to_string(p.y);
+  }
+  return at.c_str();
+}
+// The mean time of the game's own work in the last 120 frames, milliseconds.
+EMSCRIPTEN_KEEPALIVE double rr_web_frame_work_ms() {
+  int n = rr::web::FrameWorkSamples();
+  double sum = 0;
+  for (int i = 0; i < n; ++i) sum += rr::web::FrameWork(i);
+  return n ? sum / n : 0;
+}
+// A stored whole number, or fallback when the store has none.
+EMSCRIPTEN_KEEPALIVE int rr_web_setting(const char* key, int fallback) {
+  return key && rr::Settings::HasKey(key) ? rr::Settings::GetInt(key, fallback) : fallback;
+}
+}
+#endif

@@ -1,0 +1,41 @@
+// The browser build's platform layer (WebAssembly through emscripten): the
+// page drives the frames, the page's size is the window, a hidden page is an
+// app in the background, and the settings store lives in the browser's
+// IndexedDB. On the desktop every call here does nothing.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace rr::web {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kBrowser = true;
+// Where the store and logs live: a folder the page keeps in IndexedDB.
+std::string DataDir();
+// Says once when the browser will not keep the data (private mode, no
+// IndexedDB, a full quota); from then the game runs on what it has in
+// memory. Sends every committed store write on to IndexedDB.
+void PrepareStore();
+// The page's size in CSS pixels (the window's size in the browser).
+void PageSize(int& w, int& h);
+// Hand the loop to the page's animation frames; step returns false to stop.
+void RunFrames(std::function<bool()> step);
+// Told at once when the page is hidden (true) or shown again (false), even
+// though no frame runs while it is hidden.
+void OnPageHidden(std::function<void(bool)> fn);
+// A frame reached the screen (the page takes its loading bar away).
+void FrameShown();
+// How long the game's own work took in the last frames (at most 120), ms.
+int FrameWorkSamples();
+double FrameWork(int i);
+#else
+inline constexpr bool kBrowser = false;
+inline std::string DataDir() { return {}; }
+inline void PrepareStore() {}
+inline void PageSize(int&, int&) {}
+inline void RunFrames(std::function<bool()>) {}
+inline void OnPageHidden(std::function<void(bool)>) {}
+inline void FrameShown() {}
+#endif
+
+}  // namespace rr::web

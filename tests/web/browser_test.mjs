@@ -1,0 +1,244 @@
+// The browser build played in headless Chromium on a phone: a 915 × 412
+// touch screen at devicePixelRatio 2.625, a fresh profile, real touch events
+// at the places the game draws its buttons. Consent, splash, menu (music off
+// in the settings), level selection, the workshop with a part dragged into
+// its place; then a reload must bring the stored settings back. Any console
+// error or uncaught exception fails the test.
+//
+//   node tests/web/browser_test.mjs BUILD_WEB_DIR OUT_DIR
+// (scripts/test runs it when build-web/ holds a build.) Prints the figures
+// the README quotes: time to the first frame and to the menu, frame times in
+// the workshop.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const [site, outDir] = process.argv.slice(2);
+if (!site || !outDir) {
+  console.error('usage: node tests/web/browser_test.mjs BUILD_WEB_DIR OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+const failures = [];
+const problems = [];  // console errors and uncaught exceptions
+let adsClosed = 0;
+function check(ok, what) {
+  if (!ok) failures.push(what);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
+    s.on('error', reject);
+  });
+}
+
+async function waitForServer(port) {
+  for (let i = 0; i < 100; ++i) {
+    const ok = await new Promise((r) => {
+      const c = net.connect(port, '127.0.0.1', () => { c.end(); r(true); });
+      c.on('error', () => r(false));
+    });
+    if (ok) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('the test server did not start');
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const port = await freePort();
+const server = spawn('python3', [path.join(root, 'scripts/web-serve.py'), site, String(port)], { stdio: 'inherit' });
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
+let browser;
+try {
+  await waitForServer(port);
+  browser = await puppeteer.launch({
+    executablePath: process.env.RR_CHROMIUM || '/usr/bin/chromium',
+    headless: 'new',
+    userDataDir: profile,
+    args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check',
+           // Loopback only: nothing may reach out.
+           '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
+  });
+  const page = await browser.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console error: ' + m.text());
+  });
+  page.on('pageerror', (e) => problems.push('uncaught exception: ' + (e && e.message ? e.message : e)));
+  await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  const cdp = await page.target().createCDPSession();
+
+  const url = `http://127.0.0.1:${port}/`;
+  const scene = () => page.evaluate(() => (window.Module && Module.calledRun ? Module.ccall('rr_web_scene', 'string', [], []) : ''));
+  // The test ads cover the game now and then (a full-screen ad in the
+  // loading scene): close them with the finger, as a child would.
+  const adCloses = ['Interstitial', 'Rewarded', 'RewardedInterstitial', 'AppOpen']
+    .map((f) => `TestAds/FullScreen/${f}/CloseButton`);
+  async function closeAds() {
+    for (const c of adCloses) {
+      const p = await locate(c).catch(() => null);
+      if (p) {
+        await touch('touchStart', [{ x: p.x, y: p.y }]);
+        await sleep(80);
+        await touch('touchEnd', []);
+        await sleep(300);
+        adsClosed++;
+      }
+    }
+  }
+  async function waitScene(name, seconds) {
+    const until = Date.now() + seconds * 1000;
+    let now = '';
+    while (Date.now() < until) {
+      now = await scene().catch(() => '');
+      if (now === name) return true;
+      await closeAds();
+      await sleep(100);
+    }
+    console.log(`  (still in "${now}" after ${seconds} s)`);
+    return false;
+  }
+  // Where the game draws an object, in CSS pixels; null while it is not there.
+  async function locate(objectPath) {
+    return page.evaluate((p) => {
+      const at = Module.ccall('rr_web_locate', 'string', ['string'], [p]);
+      if (!at) return null;
+      const [x, y] = at.split(' ').map(Number);
+      const c = Module.canvas, k = c.clientWidth / c.width;
+      return { x: x * k, y: y * k };
+    }, objectPath);
+  }
+  async function waitLocate(objectPath, seconds = 10) {
+    const until = Date.now() + seconds * 1000;
+    while (Date.now() < until) {
+      const p = await locate(objectPath);
+      if (p) return p;
+      await sleep(100);
+    }
+    throw new Error(`"${objectPath}" is not on the screen`);
+  }
+  const touch = (type, pts) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: pts });
+  async function tap(objectPath) {
+    const p = await waitLocate(objectPath);
+    await touch('touchStart', [{ x: p.x, y: p.y }]);
+    await sleep(80);
+    await touch('touchEnd', []);
+    await sleep(150);
+  }
+  const shot = (name) => page.screenshot({ path: path.join(outDir, name) });
+  const setting = (key) => page.evaluate((k) => Module.ccall('rr_web_setting', 'number', ['string', 'number'], [k, -1]), key);
+
+  // --- first visit, fresh profile
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame, { timeout: 60000 });
+  const firstFrame = await page.evaluate(() => window.rrTimes.firstFrame);
+  check(await waitScene('0.ConsentScene', 10), 'a fresh profile starts with the consent form');
+  await sleep(500);
+  await shot('1-consent.png');
+  await tap('ConsentForm/Panel/ConsentButton');
+  check(await waitScene('1.SplashScene', 5), 'consent given by touch: the splash');
+  await sleep(1500);
+  await shot('2-splash.png');
+  check(await waitScene('2.MainMenuScene', 15), 'the splash hands over to the menu');
+  const menuAt = await page.evaluate(() => performance.now());
+  await sleep(1500);
+  await shot('3-menu.png');
+  const noScroll = await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0 && document.scrollingElement.scrollTop === 0);
+  check(noScroll, 'the page does not scroll');
+
+  // Music off in the settings popup, then close it.
+  await tap('Canvas/SettingsButton');
+  await sleep(800);
+  await tap('Canvas/SettingsPopup/Panel/MusicButton');
+  check((await setting('Music')) === 1, 'music switched off by touch (stored as Music 1)');
+  await shot('4-settings.png');
+  await tap('Canvas/SettingsPopup/Panel/CloseButton');
+  await sleep(800);
+
+  await tap('Canvas/PlayButton');
+  check(await waitScene('4.LevelSelection', 15), 'play leads through the loading bar to level selection');
+  await sleep(3500);  // it scrolls to its card first
+  await shot('5-level-selection.png');
+  check((await setting('UnlockedLevels0')) === 1, 'level selection opened the first level');
+  await tap('Canvas/Scroll/Content/Card1/PlayButton');
+  check(await waitScene('5.AmbulanceWorkingScene', 15), 'the first card leads to the workshop');
+  await sleep(2500);
+  await shot('6-workshop.png');
+
+  // Frame times in the workshop, from the page's animation frames.
+  const frames = await page.evaluate(() => new Promise((resolve) => {
+    const t = [];
+    let last = performance.now();
+    function f(now) { t.push(now - last); last = now; if (t.length < 180) requestAnimationFrame(f); else resolve(t); }
+    requestAnimationFrame(f);
+  }));
+  frames.sort((a, b) => a - b);
+  const mean = frames.reduce((a, b) => a + b, 0) / frames.length;
+  const p95 = frames[Math.floor(frames.length * 0.95)];
+  const work = await page.evaluate(() => Module.ccall('rr_web_frame_work_ms', 'number', [], []));
+
+  // A part carried by one finger onto its place.
+  const part = 'Canvas/BG1/TruckStand/FireTruck/Light';
+  const place = 'Canvas/BG1/TruckStand/FireTruck/Ambulance_SpaceBar/PlaceLight';
+  // Its place shows once the part is lifted.
+  const from = await waitLocate(part);
+  await touch('touchStart', [{ x: from.x, y: from.y }]);
+  for (let i = 1; i <= 4; ++i) { await touch('touchMove', [{ x: from.x + 8 * i, y: from.y + 4 * i }]); await sleep(40); }
+  const to = await waitLocate(place, 3);
+  const lifted = { x: from.x + 32, y: from.y + 16 };
+  for (let i = 1; i <= 12; ++i) {
+    const f = i / 12;
+    await touch('touchMove', [{ x: lifted.x + (to.x - lifted.x) * f, y: lifted.y + (to.y - lifted.y) * f }]);
+    await sleep(40);
+    if (i === 6) await shot('7-workshop-mid-drag.png');
+  }
+  await sleep(300);
+  await touch('touchEnd', []);
+  await sleep(1200);
+  const after = await locate(part);
+  check(after && Math.hypot(after.x - to.x, after.y - to.y) < 12, 'the light dropped on its place stays there');
+  await shot('8-workshop-placed.png');
+
+  // --- reload: what was stored comes back
+  await sleep(5500);  // the store is written back every few seconds at most
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame && Module.calledRun, { timeout: 60000 });
+  const second = await scene();
+  check(second !== '0.ConsentScene', `after a reload the consent is remembered (starts in "${second}")`);
+  check((await setting('Music')) === 1, 'after a reload the music is still off');
+  check((await setting('UnlockedLevels0')) === 1, 'after a reload the first level is still open');
+  check(await waitScene('2.MainMenuScene', 15), 'after a reload the menu comes');
+  await sleep(1000);
+  await shot('9-menu-after-reload.png');
+  const offline = await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.controller ? 'yes' : 'no');
+  check(offline === 'yes', 'a service worker keeps the offline copy');
+
+  for (const p of problems) check(false, p);
+  check(problems.length === 0, 'no console errors or uncaught exceptions');
+  console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
+              `(consent tapped, the splash's own 8 s included); workshop frame ${mean.toFixed(1)} ms mean, ` +
+              `${p95.toFixed(1)} ms p95 over ${frames.length} frames, of it the game's own work ${work.toFixed(1)} ms; whole run ${((Date.now() - t0) / 1000).toFixed(0)} s`);
+} catch (e) {
+  failures.push(String(e && e.stack ? e.stack : e));
+  console.log('FAIL ' + e);
+} finally {
+  if (browser) await browser.close().catch(() => {});
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(failures.length ? `browser test: ${failures.length} failed` : 'browser test: passed');
+process.exit(failures.length ? 1 : 0);
