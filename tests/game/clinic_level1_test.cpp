@@ -379,7 +379,7 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   EXPECT_EQ(Stitch(), 3);
   EXPECT_FALSE(Shows(InPopup("NeedleTapObj")));
   ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }));
-  EXPECT_TRUE(Shows("Canvas/Treatment/BandageParentobj"));
+  EXPECT_TRUE(Shows("Canvas/BandageParentobj"));
   EXPECT_TRUE(Shows("Canvas/Hands/BandageHand1"));
   EXPECT_EQ(Clinic().HandIndications.size(), 3u);
 }

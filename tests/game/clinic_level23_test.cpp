@@ -258,7 +258,7 @@ TEST_F(Level2, EachBottleAndItsCottonShareOneTarget) {
     StepSeconds(3);
   }
   ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }));
-  EXPECT_TRUE(Shows("Canvas/Treatment/BandageParentobj"));
+  EXPECT_TRUE(Shows("Canvas/BandageParentobj"));
 }
 
 // With n plasters in the list, n go on, one after another, and the last one
