@@ -63,18 +63,29 @@ class GameProcess {
       if (!ReadSome(left)) return false;
     }
   }
-  // Read until a line equal to `line` appears (true), the output ends or
-  // `ms` pass (false).
-  bool ReadUntilLine(const std::string& line, int ms) {
+  // Read until a line equal to `line` appears at or after line `from`
+  // (its index), the output ends or `ms` pass (-1).
+  long FindLine(const std::string& line, int ms, size_t from = 0) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    size_t seen = 0;
+    size_t seen = from;
     for (;;) {
       for (; seen < lines.size(); ++seen)
-        if (lines[seen] == line) return true;
+        if (lines[seen] == line) return long(seen);
+      int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+      if (left <= 0 || eof_) return -1;
+      ReadSome(left);
+    }
+  }
+  bool ReadUntilLine(const std::string& line, int ms) { return FindLine(line, ms) >= 0; }
+  // Read until there are more than `count` lines (or `ms` pass).
+  bool ReadPast(size_t count, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (lines.size() <= count) {
       int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
       if (left <= 0 || eof_) return false;
       ReadSome(left);
     }
+    return true;
   }
   // Read everything and wait for the exit status (-1: killed by a signal).
   int Wait() {
