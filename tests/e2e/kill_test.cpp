@@ -99,7 +99,7 @@ TEST(KilledAtAnyMoment, TheStoreStaysWholeAndTheCardsStayUnlockedAndTheGameStart
         pace = std::clamp(double(took) / double(std::max(1, reachMs[size_t(level)])), 0.3, 3.0);
       } else {
         // A little short of the level's end, so that a kill rarely comes after it.
-        ms = std::uniform_int_distribution<int>(0, int(0.95 * pace * reachMs[size_t(level)]))(rng);
+        ms = std::uniform_int_distribution<int>(0, int(0.9 * pace * reachMs[size_t(level)]))(rng);
         game.ReadFor(ms);
       }
       game.Kill();
@@ -118,6 +118,7 @@ TEST(KilledAtAnyMoment, TheStoreStaysWholeAndTheCardsStayUnlockedAndTheGameStart
     for (int i = 0; i < unlocked; ++i)
       ASSERT_EQ(s.Int("UnlockedLevels" + std::to_string(i)), 1) << "card " << i << " was lost to a kill at " << ms << " ms";
     if (advance) ASSERT_GT(now, unlocked) << "the card opened just before the kill was lost";
+    if (!advance && std::max(1, now) > level) pace *= 0.8;  // went past the level's end: aim shorter
     if (std::max(1, now) != level) killsHere = 0;
     else ++killsHere;
     unlocked = std::max(unlocked, now);
