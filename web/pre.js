@@ -10,6 +10,12 @@ Module['preRun'].push(function () {
     if (!Module['rrStoreProblem']) Module['rrStoreProblem'] = why;
     return why;
   }
+  var idb = null;
+  try { idb = window.indexedDB; } catch (e) { /* blocked by the browser's settings */ }
+  if (!idb) {
+    problem('this browser keeps no data here (no IndexedDB)');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, '/data');
   } catch (e) {

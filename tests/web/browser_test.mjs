@@ -227,6 +227,25 @@ try {
   const offline = await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.controller ? 'yes' : 'no');
   check(offline === 'yes', 'a service worker keeps the offline copy');
 
+  // --- a browser that keeps nothing (no IndexedDB, as in some private
+  // modes): said once, and the game plays on with what it has in memory.
+  const ctx = await browser.createBrowserContext();
+  const bare = await ctx.newPage();
+  const bareErrors = [];
+  bare.on('console', (m) => { if (m.type() === 'error') bareErrors.push(m.text()); });
+  bare.on('pageerror', (e) => problems.push('uncaught exception (no IndexedDB): ' + (e && e.message ? e.message : e)));
+  await bare.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await bare.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  await bare.goto(url, { waitUntil: 'load' });
+  await bare.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame && Module.calledRun, { timeout: 60000 });
+  await sleep(1000);
+  const bareScene = await bare.evaluate(() => Module.ccall('rr_web_scene', 'string', [], []));
+  check(bareScene === '0.ConsentScene', `without IndexedDB the game still starts (in "${bareScene}")`);
+  const said = bareErrors.filter((t) => t.includes('settings store'));
+  check(said.length === 1 && bareErrors.length === 1,
+        `without IndexedDB the store says so once (${JSON.stringify(bareErrors)})`);
+  await ctx.close();
+
   for (const p of problems) check(false, p);
   check(problems.length === 0, 'no console errors or uncaught exceptions');
   console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
