@@ -43,25 +43,47 @@ bool PersonAhead() {
   return pick->worldPosition().x >= hit->worldPosition().x;
 }
 
+// The next button has slid in.
+bool NextIn(const GameObject* next) { return next && next->anchoredPosition().x <= -199.f; }
+
+// Any of the first four dial keys from the i-th on can be pressed: dialling
+// has got that far.
+bool KeyFrom(const AccidentLevelScript* c, size_t i) {
+  for (; i < 4 && i < c->AllDialBtns.size(); ++i)
+    if (Pressable(c->AllDialBtns[i])) return true;
+  return false;
+}
+// Past the dialling: the drive control or the next button is there.
+bool Later(const AccidentLevelScript* c) { return Shows(c->ControllerOFAmbulanceObj) || NextIn(c->NextBtn); }
+// The person is in the ambulance already.
+bool Carried(const AccidentLevelScript* c) { return !Shows(c->AccidentCharacter) || NextIn(c->NextBtn); }
+
+// The play goes on from wherever the scene is: a step that is already done
+// (by a child's own touches) is skipped, not waited for.
 Routine PlayRescue(Player& p, int level) {
   co_await WaitUntil([level] { return AccidentLevelScript::Of(level) != nullptr; });
   AccidentLevelScript* c = AccidentLevelScript::Of(level);
+  GameObject* next = c->NextBtn;
   // The accident plays; the phone comes up.
-  co_await WaitUntil([c] { return Shows(c->MobilePhone1); });
-  co_await Wait(0.8f);
-  co_await p.Tap(c->MobilePhone1->path());
+  co_await WaitUntil([c] { return Shows(c->MobilePhone1) || KeyFrom(c, 0) || Later(c); });
+  if (!KeyFrom(c, 0) && !Later(c)) {
+    co_await Wait(0.8f);
+    co_await p.Tap(c->MobilePhone1->path());
+  }
   // Dial the highlighted numbers in turn.
   for (size_t i = 0; i < 4 && i < c->AllDialBtns.size(); ++i) {
     Button* b = c->AllDialBtns[i];
     if (!b) co_return;
-    co_await WaitUntil([b] { return Pressable(b); });
+    co_await WaitUntil([c, b, i] { return Pressable(b) || KeyFrom(c, i + 1) || Later(c); });
+    if (!Pressable(b)) continue;
     co_await Wait(0.6f);
     co_await p.Tap(b->gameObject()->path());
   }
   if (c->data.driven) {
     // Drive towards the person until the ambulance reaches them; at the end
     // of the road, the other way.
-    co_await WaitUntil([c] { return Shows(c->ControllerOFAmbulanceObj); });
+    GameObject* person = c->AccidentCharacter;
+    co_await WaitUntil([c] { return Shows(c->ControllerOFAmbulanceObj) || Carried(c); });
     co_await Wait(0.8f);
     CarMovementScript* car = c->_carMovementScript;
     if (!car || !car->LeftBtn || !car->RightBtn) co_return;
@@ -77,22 +99,20 @@ Routine PlayRescue(Player& p, int level) {
       }
     }
     // The stretcher comes out: carry the person onto it (again if they spring back).
-    GameObject* person = c->AccidentCharacter;
     if (!person || !c->AmbulanceStretcher) co_return;
-    co_await WaitUntil([person] {
+    co_await WaitUntil([c, person] {
       auto* drag = person->Get<GrageToolDrag>();
-      return drag && drag->isActiveAndEnabled();
+      return (drag && drag->isActiveAndEnabled()) || Carried(c);
     });
     co_await Wait(0.8f);
-    for (int tries = 0; tries < 5 && Shows(person); ++tries) {
+    for (int tries = 0; tries < 5 && !Carried(c); ++tries) {
       co_await p.DragTo(person->path(), c->AmbulanceStretcher->path(), 1.2f);
       co_await Wait(0.6f);
     }
   }
   // Off to the clinic once the next button has slid in.
-  GameObject* next = c->NextBtn;
   if (!next) co_return;
-  co_await WaitUntil([next] { return next->anchoredPosition().x <= -199.f; });
+  co_await WaitUntil([next] { return NextIn(next); });
   co_await Wait(0.6f);
   co_await p.Tap(next->path());
 }
