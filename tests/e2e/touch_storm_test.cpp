@@ -130,9 +130,8 @@ void Storm(unsigned seed, int events) {
 // a storm that did some of the steps they wait for a step already done.
 // The workshop's washing is one of them, its assembly is not. (Listed so
 // that each one is seen; the scene itself survived the storm.)
-const std::string kReplaysFromTheStart[] = {"6.PetrolPumpScene", "Level1", "Level2", "Level3", "Level4", "Level5",
-                                            "8.Level1ClinicsScene", "10.Level2ClinicsScene", "12.Level3ClinicsScene",
-                                            "14.Level4ClinicsScene", "16.Level5ClinicsScene"};
+const std::string kReplaysFromTheStart[] = {"6.PetrolPumpScene",     "8.Level1ClinicsScene",  "10.Level2ClinicsScene",
+                                            "12.Level3ClinicsScene", "14.Level4ClinicsScene", "16.Level5ClinicsScene"};
 
 // A popup the storm left open (settings, the exit question, the watch-ad
 // question, the parents' gate) is closed with its own button, as a child
