@@ -37,6 +37,14 @@ void AddRub(std::vector<Vec2>& path, Vec2 centre, Vec2 contactOffset, int stroke
   }
 }
 
+// The washing tool k has come out to the ambulance (its targets are on):
+// the workshop has moved its count past it, or, for the last tool, shows
+// the hand that points at it.
+bool ToolOut(const GrageScript* g, int k, const GameObject* hand) {
+  if (k + 1 < int(g->AllCleaningToolsButton.size())) return g->Counter1 > k;
+  return hand && hand->activeSelf();
+}
+
 // Assembly: each part onto its place, then next.
 Routine PlayWorkshop(Player& p) {
   co_await WaitUntil([] { return GrageScript::instance != nullptr; });
@@ -62,18 +70,34 @@ Routine PlayWorkshop(Player& p) {
     co_return;
   }
   if (!gm.CleaningWork) co_return;
-  // Washing: each tool from the bar in turn, rubbed over its targets.
-  for (int tool = 0; tool < 8; ++tool) {
+  // Washing: each tool from the bar in turn, rubbed over its targets. The
+  // play goes on from wherever the washing stands: the tool whose turn it is
+  // is the first of those still waiting (one goes away as it is done), and a
+  // tool already out by the ambulance (a child tapped it) is rubbed at once.
+  for (;;) {
     g = GrageScript::instance;
-    if (!g || size_t(tool) >= g->AllCleaningToolsButton.size() || g->HandIndications.size() < 3) co_return;
+    if (!g || g->HandIndications.size() < 3) co_return;
+    size_t left = g->TruckCleaningTools.size();
+    if (left == 0 || left > g->AllCleaningToolsButton.size()) break;
+    int tool = int(g->AllCleaningToolsButton.size() - left);
     Button* button = g->AllCleaningToolsButton[size_t(tool)];
     GameObject* hand = g->HandIndications[2];
     if (!button || !hand) co_return;
-    co_await WaitUntil([button] { return button->enabled(); });
-    co_await Wait(0.5f);
-    co_await p.Tap(button->gameObject()->path());
-    // The tool has slid in and its targets are on when its hand shows.
-    co_await WaitUntil([hand] { return hand->activeSelf(); });
+    co_await WaitUntil([button, hand, left, tool] {
+      GrageScript* s = GrageScript::instance;
+      return !s || button->enabled() || ToolOut(s, tool, hand) || s->TruckCleaningTools.size() != left;
+    });
+    g = GrageScript::instance;
+    if (!g || g->TruckCleaningTools.size() != left) continue;
+    if (!ToolOut(g, tool, hand)) {
+      co_await Wait(0.5f);
+      co_await p.Tap(button->gameObject()->path());
+      // The tool has slid in and its targets are on.
+      co_await WaitUntil([hand, tool] {
+        GrageScript* s = GrageScript::instance;
+        return !s || ToolOut(s, tool, hand);
+      });
+    }
     g = GrageScript::instance;
     if (!g || g->TruckCleaningTools.empty()) co_return;
     GameObject* t = g->TruckCleaningTools.front();
@@ -102,6 +126,11 @@ Routine PlayWorkshop(Player& p) {
       co_await p.Rub(path, points, 0.25f);
       co_await Wait(0.3f);
     }
+    // The tool goes away; then the next one's turn.
+    co_await WaitUntil([left] {
+      GrageScript* s = GrageScript::instance;
+      return !s || s->TruckCleaningTools.size() != left;
+    });
   }
   g = GrageScript::instance;
   if (!g || !g->NextBtn2) co_return;
