@@ -128,8 +128,7 @@ void Storm(unsigned seed, int events) {
 
 // Play scripts that still play their scene from its first step only: after
 // a storm that did some of the steps they wait for a step already done.
-// The workshop's washing is one of them, its assembly is not. (Listed so
-// that each one is seen; the scene itself survived the storm.)
+// (Listed so that each one is seen; the scene itself survived the storm.)
 const std::string kReplaysFromTheStart[] = {"6.PetrolPumpScene",     "8.Level1ClinicsScene",  "10.Level2ClinicsScene",
                                             "12.Level3ClinicsScene", "14.Level4ClinicsScene", "16.Level5ClinicsScene"};
 
@@ -177,9 +176,8 @@ TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) 
     CloseWhatIsOpen();
     std::string left = World::Get().activeSceneName();
     if (!Player::Has(left)) continue;
-    bool washing = left == "5.AmbulanceWorkingScene" && game::GameManager::Instance().CleaningWork;
-    bool resumes = !washing && std::find(std::begin(kReplaysFromTheStart), std::end(kReplaysFromTheStart), left) ==
-                                   std::end(kReplaysFromTheStart);
+    bool resumes = std::find(std::begin(kReplaysFromTheStart), std::end(kReplaysFromTheStart), left) ==
+                   std::end(kReplaysFromTheStart);
     auto go = std::make_unique<GameObject>("AutoPlayer");
     go->Add<Player>();
     World::Get().DontDestroyOnLoad(World::Get().Instantiate(std::move(go)));
@@ -193,8 +191,8 @@ TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) 
       EXPECT_TRUE(finished) << "the player could not finish " << left << " after the storm; the game stood at "
                             << Time::time << " s";
     } else if (!finished) {
-      std::printf("note: the player's script for %s%s replays from the scene's start and waits for a step the storm did\n",
-                  left.c_str(), washing ? " (washing)" : "");
+      std::printf("note: the player's script for %s replays from the scene's start and waits for a step the storm did\n",
+                  left.c_str());
     }
   }
 }
