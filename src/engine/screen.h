@@ -1,7 +1,9 @@
 // The window (or the headless frame) and how the reference canvas sits in it.
 // The canvas is fitted by height; a wider screen extends the canvas width, a
-// narrower one is letterboxed top and bottom.
+// narrower one (down to 4:3) is fitted by width and extends the height.
 #pragma once
+#include <algorithm>
+
 #include "engine/math.h"
 
 namespace rr {
@@ -12,6 +14,7 @@ struct Screen {
   static inline float scale = 1;                       // pixels per canvas unit
   static inline float offsetX = 0, offsetY = 0;        // letterbox, pixels
   static constexpr float kRefW = 1920, kRefH = 1080;
+  static constexpr float kMaxH = 1440;  // the canvas height on a 4:3 screen
 
   static void Resize(int w, int h) {
     pixelW = w > 0 ? w : 1;
@@ -23,11 +26,13 @@ struct Screen {
       canvasW = pixelW / scale;
       offsetX = offsetY = 0;
     } else {
+      // Narrower (a 4:3 tablet): fit by width and show more above and
+      // below, up to 4:3 (kMaxH units); narrower still is letterboxed.
       scale = pixelW / kRefW;
       canvasW = kRefW;
-      canvasH = kRefH;
+      canvasH = std::min(pixelH / scale, kMaxH);
       offsetX = 0;
-      offsetY = (pixelH - kRefH * scale) * 0.5f;
+      offsetY = (pixelH - canvasH * scale) * 0.5f;
     }
   }
   // Screen pixels (y down) to world canvas units (origin centre, y up).

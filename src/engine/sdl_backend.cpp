@@ -457,6 +457,23 @@ void SdlRenderer::Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, 
   AddPiece(tex, opaque && col.a == 255, vb, ib);
 }
 
+// A screen taller than 16:9 (a 4:3 tablet) shows more above and below the
+// reference canvas. A background (an opaque picture of its own, upright)
+// that reaches the reference canvas's top or bottom edge but not the
+// screen's is carried on to the screen's edge with its own edge row, so sky
+// and ground go on instead of bars. Art drawn taller (1440 units) never
+// needs this.
+void SdlRenderer::ExtendBackground(const SpriteTex& st, const Affine& m, Vec2 mn, Vec2 mx, float u0, float u1, float v0,
+                                   float v1, const Color& c) {
+  const float half = Screen::canvasH * 0.5f, ref = Screen::kRefH * 0.5f;
+  if (half <= ref + 0.5f || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return;
+  Vec2 lo = m.apply(mn), hi = m.apply(mx);
+  float texel = 0.5f / std::max(1.f, float(st.h) * artScale_) * (v1 - v0);  // the middle of the edge row
+  Affine world;
+  if (hi.y >= ref - 1 && hi.y < half) Quad(st.tex, true, world, {lo.x, hi.y}, {hi.x, half}, u0, v0 + texel, u1, v0 + texel, c);
+  if (lo.y <= -ref + 1 && lo.y > -half) Quad(st.tex, true, world, {lo.x, -half}, {hi.x, lo.y}, u0, v1 - texel, u1, v1 - texel, c);
+}
+
 void SdlRenderer::DrawImage(const DrawCmd& d) {
   const Image* img = d.image;
   const SpriteTex* st = img->sprite.valid() ? Sprite(img->sprite.id) : nullptr;
@@ -484,7 +501,10 @@ void SdlRenderer::DrawImage(const DrawCmd& d) {
   auto V = [&](float v) { return sv0 + (sv1 - sv0) * v; };
   float a = std::clamp(img->fillAmount, 0.f, 1.f);
   switch (img->fill) {
-    case Image::Fill::None: Quad(tex, opaque, d.m, mn, mx, U(0), V(0), U(1), V(1), c); break;
+    case Image::Fill::None:
+      Quad(tex, opaque, d.m, mn, mx, U(0), V(0), U(1), V(1), c);
+      if (st && st->own && st->opaque) ExtendBackground(*st, d.m, mn, mx, U(0), U(1), V(0), V(1), c);
+      break;
     case Image::Fill::Horizontal:
       if (a <= 0) return;
       if (img->fillOrigin == 1) Quad(tex, opaque, d.m, {mx.x - (mx.x - mn.x) * a, mn.y}, mx, U(1 - a), V(0), U(1), V(1), c);

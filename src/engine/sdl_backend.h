@@ -78,6 +78,8 @@ class SdlRenderer : public Renderer {
   void Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1, float v1,
             const Color& c);
   void DrawImage(const DrawCmd& d);
+  void ExtendBackground(const SpriteTex& st, const Affine& m, Vec2 mn, Vec2 mx, float u0, float u1, float v0, float v1,
+                        const Color& c);
   void DrawText(const DrawCmd& d);
   void DrawParticles(const DrawCmd& d);
   void AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin);
