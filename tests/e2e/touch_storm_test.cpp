@@ -129,7 +129,7 @@ void Storm(unsigned seed, int events) {
 // Play scripts that still play their scene from its first step only: after
 // a storm that did some of the steps they wait for a step already done.
 // (Listed so that each one is seen; the scene itself survived the storm.)
-const std::string kReplaysFromTheStart[] = {"6.PetrolPumpScene",     "8.Level1ClinicsScene",  "10.Level2ClinicsScene",
+const std::string kReplaysFromTheStart[] = {"8.Level1ClinicsScene", "10.Level2ClinicsScene",
                                             "12.Level3ClinicsScene", "14.Level4ClinicsScene", "16.Level5ClinicsScene"};
 
 // A popup the storm left open (settings, the exit question, the watch-ad
