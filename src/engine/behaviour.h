@@ -98,6 +98,9 @@ class Behaviour : public Component {
   virtual void Describe(Fields&) {}
   virtual void Start() {}
   virtual void Update() {}
+  // After the frame's routines, tweens and animations: for what follows
+  // objects that they moved.
+  virtual void LateUpdate() {}
   virtual void FixedUpdate() {}
   virtual void OnTriggerEnter2D(BoxTrigger*) {}
   virtual void OnTriggerStay2D(BoxTrigger*) {}

@@ -419,6 +419,10 @@ void World::Frame(float realDt) {
   RunRoutines();
   Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
   if (animationStep) animationStep(Time::deltaTime);
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+  }
   FlushDestroyed();
 
   if (havePendingLoad_) {

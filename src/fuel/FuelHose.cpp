@@ -32,8 +32,8 @@ Vec2 FuelHose::PointAt(Vec2 a, Vec2 b, float sag, float t) {
 
 void FuelHose::Start() { Lay(); }
 
-// Each frame, after the nozzle moved: the pieces along the curve.
-void FuelHose::Update() { Lay(); }
+// Each frame, after the nozzle moved (by the finger or by its tweens).
+void FuelHose::LateUpdate() { Lay(); }
 
 void FuelHose::Lay() {
   if (!From || !To || Segments.empty()) return;

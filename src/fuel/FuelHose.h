@@ -21,7 +21,7 @@ class FuelHose : public rr::Behaviour {
 
   void Describe(rr::Fields& f) override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 
   // A point of the hose for t in 0..1 between the two ends a and b.
   static rr::Vec2 PointAt(rr::Vec2 a, rr::Vec2 b, float sag, float t);
