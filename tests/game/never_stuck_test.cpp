@@ -73,6 +73,16 @@ TEST_F(NeverStuck, TheBackKeyOpensWhatTheSceneOffersAndClosesItAgain) {
       {"6.PetrolPumpScene", "Canvas/SettingsPopup"},
       {"4.LevelSelection", "Canvas/SettingsPopup"},  // the watch-ad question waits off screen: not showing
       {"2.MainMenuScene", "Canvas/ExitPanel"},       // on the menu it asks before quitting
+      {"Level1", "Canvas/SettingsPopup"},
+      {"Level2", "Canvas/SettingsPopup"},
+      {"Level3", "Canvas/SettingsPopup"},
+      {"Level4", "Canvas/SettingsPopup"},
+      {"Level5", "Canvas/SettingsPopup"},
+      {"8.Level1ClinicsScene", "Canvas/SettingsPopup"},
+      {"10.Level2ClinicsScene", "Canvas/SettingsPopup"},
+      {"12.Level3ClinicsScene", "Canvas/SettingsPopup"},
+      {"14.Level4ClinicsScene", "Canvas/SettingsPopup"},
+      {"16.Level5ClinicsScene", "Canvas/SettingsPopup"},
   };
   for (const Case& c : cases) {
     for (SDL_Scancode code : {SDL_SCANCODE_AC_BACK, SDL_SCANCODE_ESCAPE}) {
