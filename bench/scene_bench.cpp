@@ -61,6 +61,7 @@ struct Figures {
   int frames = 0;
   double cpuMs = 0, cpuGame = 0, cpuDraw = 0, cpuPresent = 0, wallMs = 0, drawCalls = 0, screens = 0, gameAllocs = 0, renderAllocs = 0, uploads = 0;
   double peakMiB = 0, firstFrameMs = 0;
+  int allocFrames = 0;  // frames in which the game side allocated at all
   char renderer[32] = {};
 };
 
@@ -151,7 +152,7 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
   int frame = 0;
   bool measuring = false, wasIn = false;
   double c0 = 0, w0 = 0, cs = 0, cGame = 0, cDraw = 0;
-  long a0 = 0;
+  long a0 = 0, frameAllocs = 0;
   double t0 = WallMs();
   opt.probe = [&](rr::FrameStage s) {
     long a = BenchAllocations();
@@ -172,10 +173,12 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
         cs = CpuMs();
         g_traceAllocs = measuring && g_traceLeft > 0 && std::getenv("RR_BENCH_TRACE_RENDER");
         if (measuring) f.gameAllocs += double(a - a0);
+        frameAllocs += a - a0;
         a0 = a;
         break;
       case rr::FrameStage::Build:
         if (measuring) f.gameAllocs += double(a - a0);
+        frameAllocs = a - a0;
         a0 = a;
         break;
       case rr::FrameStage::Present:
@@ -190,6 +193,7 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
         if (measuring) {
           const rr::RenderStats& st = rr::SdlRenderer::stats;
           ++f.frames;
+          if (frameAllocs > 0) ++f.allocFrames;
           f.cpuMs += CpuMs() - c0;
           f.cpuGame += cGame;
           f.cpuDraw += cDraw;
@@ -296,6 +300,8 @@ int SceneBench(int argc, char** argv) {
   row("draw calls/frame", s.drawCalls, bare.drawCalls, "(goal < 20)");
   row("pixels filled/frame (screens)", s.screens, bare.screens, "");
   row("allocations/frame, game side", s.gameAllocs, 0, "(goal 0)");
+  std::printf("%-30s %12d %12s %8s  %s\n", "  frames that allocated", s.allocFrames, "", "",
+              "(the rest allocate nothing)");
   row("allocations/frame, renderer", s.renderAllocs, bare.renderAllocs, "");
   row("texture uploads/frame", s.uploads, 0, "(goal 0)");
   row("peak memory MiB", s.peakMiB, bare.peakMiB, "(goal < 120)");

@@ -22,30 +22,39 @@ GameObject* HandlerOf(GameObject* o) {
   return nullptr;
 }
 
-// Send to every active handler of kind H on the object.
+// Send to every active handler of kind H on the object. The handlers are
+// chosen before any is told (a handler may switch another off); an object
+// has a few components, so they are held on the stack.
 template <class H, class F>
 void Send(GameObject* o, F&& fn) {
   if (!o || o->pendingDestroy()) return;
-  std::vector<Component*> targets;
+  constexpr size_t kMax = 16;
+  Component* targets[kMax];
+  size_t n = 0;
   for (auto& c : o->components())
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets.push_back(c.get());
-  for (Component* c : targets)
-    if (!c->pendingDestroy() && c->isActiveAndEnabled()) fn(dynamic_cast<H*>(c));
+    if (n < kMax && dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets[n++] = c.get();
+  for (size_t i = 0; i < n; ++i)
+    if (!targets[i]->pendingDestroy() && targets[i]->isActiveAndEnabled()) fn(dynamic_cast<H*>(targets[i]));
+}
+
+bool Holds(const GameObject* g, const GameObject* o) {
+  if (g == o) return true;
+  for (const GameObject* c : g->children())
+    if (Holds(c, o)) return true;
+  return false;
 }
 
 // A target still standing (same object as when it was chosen).
 GameObject* Alive(GameObject* o, uint64_t id) {
   if (!o || id == 0) return nullptr;
-  for (GameObject* r : World::Get().roots()) {
-    std::vector<GameObject*> stack{r};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      if (g == o) return g->id() == id && !g->pendingDestroy() ? g : nullptr;
-      for (GameObject* c : g->children()) stack.push_back(c);
-    }
-  }
-  return nullptr;
+  World& w = World::Get();
+  bool found = false;
+  if (Scene* s = w.activeScene())
+    for (auto& r : s->roots)
+      if (!found && Holds(r.get(), o)) found = true;
+  for (GameObject* r : w.persistentRoots())
+    if (!found && Holds(r, o)) found = true;
+  return found && o->id() == id && !o->pendingDestroy() ? o : nullptr;
 }
 }  // namespace
 

@@ -137,12 +137,15 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   return raw;
 }
 
-GameObject* GameObject::Find(const std::string& path) const {
+GameObject* GameObject::Find(const std::string& path) const { return FindPath(path); }
+
+// Walks the path's parts in place: a lookup made every frame allocates nothing.
+GameObject* GameObject::FindPath(std::string_view path) const {
   const GameObject* cur = this;
   size_t pos = 0;
   while (pos <= path.size()) {
     size_t slash = path.find('/', pos);
-    std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
     if (!part.empty()) {
       const GameObject* next = nullptr;
       for (GameObject* c : cur->childPtrs_)
@@ -150,7 +153,7 @@ GameObject* GameObject::Find(const std::string& path) const {
       if (!next) return nullptr;
       cur = next;
     }
-    if (slash == std::string::npos) break;
+    if (slash == std::string_view::npos) break;
     pos = slash + 1;
   }
   return const_cast<GameObject*>(cur);
@@ -269,12 +272,13 @@ Canvas* GameObject::canvas() const { return GetInParent<Canvas>(); }
 
 // ------------------------------------------------------------ Scene
 GameObject* Scene::Find(const std::string& path) const {
-  size_t slash = path.find('/');
-  std::string head = path.substr(0, slash);
+  std::string_view p = path;
+  size_t slash = p.find('/');
+  std::string_view head = p.substr(0, slash);
   for (auto& r : roots)
     if (r->name() == head && !r->pendingDestroy()) {
-      if (slash == std::string::npos) return r.get();
-      if (GameObject* g = r->Find(path.substr(slash + 1))) return g;
+      if (slash == std::string_view::npos) return r.get();
+      if (GameObject* g = r->FindPath(p.substr(slash + 1))) return g;
     }
   return nullptr;
 }

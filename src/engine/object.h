@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <functional>
 #include <typeinfo>
@@ -95,6 +96,7 @@ class GameObject {
   GameObject* AddChild(std::unique_ptr<GameObject> child);
   // "A/B/C" below this object.
   GameObject* Find(const std::string& path) const;
+  GameObject* FindPath(std::string_view path) const;
   std::string path() const;
   size_t siblingIndex() const;
 

@@ -114,7 +114,8 @@ void DrawList::Build() {
     slots_.push_back({p.layer, p.order, int(i), begin, cmds.size()});
   }
   if (slots_.size() > 1) {
-    std::stable_sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
+    // seq tells every slot apart, so a plain sort keeps the order (and needs no buffer).
+    std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
       return a.seq < b.seq;

@@ -286,10 +286,11 @@ std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
 GameObject* World::Find(const std::string& path) const {
   if (active_)
     if (GameObject* g = active_->Find(path)) return g;
-  size_t slash = path.find('/');
-  std::string head = path.substr(0, slash);
+  std::string_view p = path;
+  size_t slash = p.find('/');
+  std::string_view head = p.substr(0, slash);
   for (GameObject* r : persistentPtrs_)
-    if (r->name() == head) return slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
+    if (r->name() == head) return slash == std::string_view::npos ? r : r->FindPath(p.substr(slash + 1));
   return nullptr;
 }
 

@@ -298,6 +298,8 @@ void SimulatedAdNetwork::RunOnMainThread(std::function<void()> action) {
 void SimulatedAdNetwork::RunPending() {
   if (due_.empty()) return;
   double now = rr::Time::realtime + 1e-9;
+  // Most frames nothing is due: nothing to sort out.
+  if (std::none_of(due_.begin(), due_.end(), [now](const Due& d) { return d.at <= now; })) return;
   std::vector<Due> ready, later;
   for (Due& d : due_) (d.at <= now ? ready : later).push_back(std::move(d));
   due_ = std::move(later);
