@@ -1,8 +1,15 @@
 # Every SVG under assets/art becomes a PNG of the same name in the build
-# tree, at the SVG's own size (canvas units). A broken SVG fails the build.
+# tree, at the SVG's own size (canvas units), packed to a palette by
+# pngquant where that keeps the picture (cmake/draw_svg.cmake). A broken SVG
+# fails the build. The renderer scales the art to the window as it loads.
 find_program(RSVG_CONVERT rsvg-convert)
 if(NOT RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert is missing: install the Debian package librsvg2-bin")
+endif()
+find_program(PNGQUANT pngquant)
+if(NOT PNGQUANT)
+  message(WARNING "pngquant is missing (Debian package pngquant): the art ships as full-colour PNG, twice the size")
+  set(PNGQUANT "")
 endif()
 file(GLOB_RECURSE RR_SVGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
 set(RR_PNGS)
@@ -13,8 +20,9 @@ foreach(svg ${RR_SVGS})
   get_filename_component(dir ${png} DIRECTORY)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${RSVG_CONVERT} -o ${png} ${svg}
-    DEPENDS ${svg}
+    COMMAND ${CMAKE_COMMAND} -DSVG=${svg} -DPNG=${png} -DRSVG=${RSVG_CONVERT} -DPNGQUANT=${PNGQUANT}
+            -P ${CMAKE_SOURCE_DIR}/cmake/draw_svg.cmake
+    DEPENDS ${svg} ${CMAKE_SOURCE_DIR}/cmake/draw_svg.cmake
     COMMENT "Drawing art/${rel_png}" VERBATIM)
   list(APPEND RR_PNGS ${png})
 endforeach()

@@ -29,7 +29,7 @@ void Assets::Locate(const char* argv0) {
 std::string Assets::ScenePath(const std::string& name) { return (fs::path(dataDir) / "scenes" / (name + ".json")).string(); }
 std::string Assets::PrefabPath(const std::string& name) { return (fs::path(dataDir) / "prefabs" / (name + ".json")).string(); }
 std::string Assets::SpritePath(const std::string& id) { return (fs::path(genDir) / "art" / (id + ".png")).string(); }
-std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".wav")).string(); }
+std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".ogg")).string(); }
 // A name too long for a file, or any other trouble asking, reads as "not there".
 bool Assets::SpriteExists(const std::string& id) {
   if (spriteLog) spriteLog->push_back(id);

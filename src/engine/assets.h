@@ -8,13 +8,13 @@ namespace rr {
 
 struct Assets {
   static inline std::string dataDir;  // scenes/, prefabs/, config.json
-  static inline std::string genDir;   // art/*.png, sounds/*.wav
+  static inline std::string genDir;   // art/*.png, sounds/*.ogg
   // Find the asset folders next to the executable or from the build.
   static void Locate(const char* argv0);
   static std::string ScenePath(const std::string& name);
   static std::string PrefabPath(const std::string& name);
   static std::string SpritePath(const std::string& id);  // "ui/play" -> .../art/ui/play.png
-  static std::string ClipPath(const std::string& id);    // "buttonClick" -> .../sounds/buttonClick.wav
+  static std::string ClipPath(const std::string& id);    // "buttonClick" -> .../sounds/buttonClick.ogg
   static bool SpriteExists(const std::string& id);
   static bool ClipExists(const std::string& id);
   // When false (some tests), sprites and clips are not checked on disk.

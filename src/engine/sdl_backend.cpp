@@ -727,6 +727,9 @@ MixerBackend::MixerBackend() {
     App::Log(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); sounds are recorded only");
     return;
   }
+  // The sounds ship as Ogg Vorbis.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    App::Log(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() + "); the sounds cannot play");
   Mix_AllocateChannels(32);
   ok_ = true;
 }
@@ -737,6 +740,7 @@ MixerBackend::~MixerBackend() {
   for (auto& [k, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   Mix_CloseAudio();
+  Mix_Quit();
 }
 
 Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
