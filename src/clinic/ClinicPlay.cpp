@@ -25,97 +25,87 @@ bool DragReady(Player& p, const std::string& path) {
   return d && d->isActiveAndEnabled();
 }
 
-Routine CarryWhenReady(Player& p, std::string tool, std::string target, bool& done) {
-  co_await WaitUntil([&p, &tool] { return DragReady(p, tool); });
-  co_await Wait(0.8f);
-  co_await p.DragTo(tool, target, 1.0f);
-  co_await Wait(0.2f);
-  done = true;
+bool Free(Player& p, const std::string& place) {
+  GameObject* o = p.Find(place);
+  auto* area = o ? o->Get<BoxTrigger>() : nullptr;
+  return area && !area->pendingDestroy();
 }
 
-// (The waits capture by reference: a by-value capture of a string in a
-// co_await lambda is destroyed twice by this compiler.)
-Routine TapEachHold(Player& p, std::string tapArea, std::function<Animator*()> anim, bool& done) {
-  auto holds = [&anim] {
-    Animator* a = anim();
-    return a && a->isActiveAndEnabled() && a->speed == 0;
+// A short pause before each step, as a child looks before touching; the
+// step is taken only if the scene still offers it after the pause.
+Routine PlayOffers(Player& p, std::vector<Offer> offers) {
+  auto first = [&offers]() -> Offer* {
+    for (Offer& o : offers)
+      if (o.ready()) return &o;
+    return nullptr;
   };
-  co_await WaitUntil([&p, &tapArea] { return Showing(p, tapArea); });
-  while (Showing(p, tapArea)) {
-    co_await WaitUntil([&p, &tapArea, &holds] { return holds() || !Showing(p, tapArea); });
-    if (!Showing(p, tapArea)) break;
-    co_await Wait(0.7f);
-    co_await p.Tap(tapArea);
+  for (;;) {
+    co_await WaitUntil([&first] { return first() != nullptr; });
+    co_await Wait(0.6f);
+    Offer* o = first();
+    if (!o) continue;
+    co_await o->act();
+    if (o->last) co_return;
     co_await Wait(0.3f);
   }
-  done = true;
 }
 
-Routine CarryToFreePlace(Player& p, std::string bandage, std::vector<std::string> places, bool& done) {
-  co_await WaitUntil([&p, &bandage] { return DragReady(p, bandage); });
-  co_await Wait(0.8f);
-  for (const std::string& place : places) {
-    GameObject* o = p.Find(place);
-    if (!o || !o->Get<BoxTrigger>()) continue;
-    co_await p.DragTo(bandage, place, 1.0f);
-    break;
-  }
-  co_await Wait(0.2f);
-  done = true;
+Offer Carry(Player& p, std::string tool, std::string target) {
+  return {[&p, tool] { return DragReady(p, tool); }, [&p, tool, target] { return p.DragTo(tool, target, 1.0f); }};
 }
 
-Routine CarryInTurn(Player& p, std::vector<std::pair<std::string, std::string>> steps, bool& done) {
-  for (auto& [tool, target] : steps) {
-    bool carried = false;
-    p.StartRoutine(CarryWhenReady(p, tool, target, carried));
-    co_await WaitUntil([&carried] { return carried; });
-  }
-  done = true;
+Offer TapWhenHeld(Player& p, std::string tapArea, std::function<Animator*()> anim) {
+  return {[&p, tapArea, anim] {
+            Animator* a = anim();
+            return Showing(p, tapArea) && a && a->isActiveAndEnabled() && a->speed == 0;
+          },
+          [&p, tapArea] { return p.Tap(tapArea); }};
 }
 
-Routine TapNextWhenIn(Player& p) {
-  std::string next = "Canvas/NextBtn";
-  co_await WaitUntil([&p, &next] {
-    GameObject* o = p.Find(next);
-    return o && o->anchoredPosition().x <= -199.5f;
-  });
-  co_await Wait(0.8f);
-  co_await p.Tap("Canvas/NextBtn");
+Offer TapWhenOn(Player& p, std::string button) {
+  return {[&p, button] { return ButtonReady(p, button); }, [&p, button] { return p.Tap(button); }};
 }
 
-Routine PlayCheckUp(Player& p, bool& done) {
-  struct Item {
-    const char* button;
-    const char* tool;
-    const char* target;
-    const char* on;  // the machine's switch, if it has one
+Offer WithFirst(Player& p, std::string tool, std::vector<std::string> places,
+                std::function<bool(const std::string&)> fits, std::function<WaitUntil(const std::string&)> act) {
+  auto first = [places, fits]() -> const std::string* {
+    for (const std::string& place : places)
+      if (fits(place)) return &place;
+    return nullptr;
   };
-  static const Item items[] = {
-      {"Canvas/CheckUp/NebulizerBtn", "Canvas/Tools/NebulizerMachineParent", "Canvas/Patient/ColliderNebulizer1",
-       "Canvas/Tools/NebulizerMachineParent/NebulizerOnBtn"},
-      {"Canvas/CheckUp/ThermometerBtn", "Canvas/Tools/Thermometer", "Canvas/Patient/ColliderThermometer", nullptr},
-      {"Canvas/CheckUp/BPBtn", "Canvas/Tools/BPMachineParent", "Canvas/Patient/ColliderBP1",
-       "Canvas/Tools/BPMachineParent/BloodPressureOnBtn"},
+  return {[&p, tool, first] { return DragReady(p, tool) && first(); },
+          [first, act] {
+            const std::string* place = first();
+            return place ? act(*place) : WaitUntil([] { return true; });
+          }};
+}
+
+Offer CarryToFree(Player& p, std::string piece, std::vector<std::string> places) {
+  return WithFirst(
+      p, piece, std::move(places), [&p](const std::string& place) { return Free(p, place); },
+      [&p, piece](const std::string& place) { return p.DragTo(piece, place, 1.0f); });
+}
+
+Offer NextOffer(Player& p) {
+  return {[&p] {
+            GameObject* o = p.Find("Canvas/NextBtn");
+            return o && o->anchoredPosition().x <= -199.5f;
+          },
+          [&p] { return p.Tap("Canvas/NextBtn"); }, true};
+}
+
+std::vector<Offer> CheckUpOffers(Player& p) {
+  const std::string up = "Canvas/CheckUp/", tools = "Canvas/Tools/", patient = "Canvas/Patient/";
+  return {
+      TapWhenOn(p, up + "NebulizerBtn"),
+      TapWhenOn(p, up + "ThermometerBtn"),
+      TapWhenOn(p, up + "BPBtn"),
+      Carry(p, tools + "NebulizerMachineParent", patient + "ColliderNebulizer1"),
+      Carry(p, tools + "Thermometer", patient + "ColliderThermometer"),
+      Carry(p, tools + "BPMachineParent", patient + "ColliderBP1"),
+      TapWhenOn(p, tools + "NebulizerMachineParent/NebulizerOnBtn"),
+      TapWhenOn(p, tools + "BPMachineParent/BloodPressureOnBtn"),
   };
-  for (const Item& it : items) {
-    std::string button = it.button;
-    co_await WaitUntil([&p, &button] { return ButtonReady(p, button); });
-    co_await Wait(0.6f);
-    co_await p.Tap(button);
-    bool carried = false;
-    p.StartRoutine(CarryWhenReady(p, it.tool, it.target, carried));
-    co_await WaitUntil([&carried] { return carried; });
-    if (!it.on) continue;
-    std::string on = it.on;
-    co_await WaitUntil([&p, &on] { return ButtonReady(p, on); });
-    co_await Wait(0.6f);
-    co_await p.Tap(on);
-  }
-  co_await WaitUntil([] {
-    ClinicFrame* c = ClinicFrame::Current();
-    return c && c->TreatmentPopUp && c->TreatmentPopUp->anchoredPosition().y <= 75.5f;
-  });
-  done = true;
 }
 
 }  // namespace game

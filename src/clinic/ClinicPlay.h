@@ -1,10 +1,15 @@
 // The built-in player's part that every clinic shares: the check-up station
 // played as a child would, on the object paths every clinic scene uses
-// (docs/CLINIC.md). A level's play script starts it, waits for it, then
-// plays the level's treatment:
-//   bool checked = false;
-//   p.StartRoutine(PlayCheckUp(p, checked));
-//   co_await rr::WaitUntil([&checked] { return checked; });
+// (docs/CLINIC.md). A level's play script lists what the child can do in
+// its scene, each step with the state of the scene that offers it, and
+// plays whatever is offered until the next button is tapped:
+//   std::vector<Offer> offers = CheckUpOffers(p);
+//   offers.push_back(Carry(p, tool, target));  // ...the treatment's steps
+//   offers.push_back(NextOffer(p));
+//   return PlayOffers(p, std::move(offers));
+// So the play goes on from whichever step the scene has reached (a storm of
+// touches or the child may have done some of them), never waiting for a
+// step already done.
 #pragma once
 #include <functional>
 #include <string>
@@ -19,33 +24,43 @@ class Animator;
 
 namespace game {
 
-// Taps the three check-up buttons in turn, carries each tool onto the
-// patient, switches the machines on; done turns true once the treatment
-// popup has come in and the treatment has begun.
-rr::Routine PlayCheckUp(rr::Player& p, bool& done);
+// One thing the child can do once the scene offers it: ready says the
+// scene offers it now, act does it. The last one (the next button) ends the play.
+struct Offer {
+  std::function<bool()> ready;
+  std::function<rr::WaitUntil()> act;
+  bool last = false;
+};
+
+// Does the first offer that is ready, again and again, until the last one has been done.
+rr::Routine PlayOffers(rr::Player& p, std::vector<Offer> offers);
+
+// The check-up: each button once it is switched on, each machine onto the
+// patient once it can be carried, each switch once it is on.
+std::vector<Offer> CheckUpOffers(rr::Player& p);
+// The tool, once it can be carried, onto the target.
+Offer Carry(rr::Player& p, std::string tool, std::string target);
+// The tap area, each time it shows and the animation waits (its speed is 0).
+Offer TapWhenHeld(rr::Player& p, std::string tapArea, std::function<rr::Animator*()> anim);
+// The button, once it is switched on.
+Offer TapWhenOn(rr::Player& p, std::string button);
+// The piece (a plaster, a bone), once it can be carried, onto the first of
+// the places that still takes one (any piece fits any free place, and one
+// carried across a free place on its way is put on there).
+Offer CarryToFree(rr::Player& p, std::string piece, std::vector<std::string> places);
+// The tool, once it can be carried and one of the places fits: act on the
+// first place that fits.
+Offer WithFirst(rr::Player& p, std::string tool, std::vector<std::string> places,
+                std::function<bool(const std::string&)> fits, std::function<rr::WaitUntil(const std::string&)> act);
+// The next button, once it has slid in; it ends the play.
+Offer NextOffer(rr::Player& p);
+// The place still takes a piece: its trigger area is there.
+bool Free(rr::Player& p, const std::string& place);
 
 // Small waits for play scripts.
 bool ButtonReady(rr::Player& p, const std::string& path);   // shown, button switched on
 bool DragReady(rr::Player& p, const std::string& path);     // shown, draggable switched on
 bool Showing(rr::Player& p, const std::string& path);
-
-// Wait until the tool can be carried, then carry it onto the target.
-// (Conditions in play scripts capture strings by reference: a lambda that
-// owns a string inside a co_await is destroyed twice by our compiler.)
-rr::Routine CarryWhenReady(rr::Player& p, std::string tool, std::string target, bool& done);
-
-// A tap step: while the tap area shows, tap it each time the animation
-// waits (its speed is 0); done turns true when the tap area has gone.
-rr::Routine TapEachHold(rr::Player& p, std::string tapArea, std::function<rr::Animator*()> anim, bool& done);
-// Wait until the bandage can be carried, then carry it onto the first of
-// the places that still takes one (any bandage fits any free place, and one
-// carried across a free place on its way is put on there).
-rr::Routine CarryToFreePlace(rr::Player& p, std::string bandage, std::vector<std::string> places, bool& done);
-// Carry each tool onto its place in turn, each when it can be carried.
-rr::Routine CarryInTurn(rr::Player& p, std::vector<std::pair<std::string, std::string>> steps, bool& done);
-
-// Wait until the next button has slid in, then tap it.
-rr::Routine TapNextWhenIn(rr::Player& p);
 
 // Level 1's play script.
 void RegisterClinic1Play();

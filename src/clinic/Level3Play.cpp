@@ -1,5 +1,6 @@
 // The built-in player in the level-3 clinic: the check-up, then the face
-// tool by tool, the plasters, next.
+// tool by tool, the plasters, next; from whichever of these steps the scene
+// has reached.
 #include <string>
 #include <vector>
 
@@ -15,32 +16,19 @@ namespace {
 std::string InPopup(const std::string& name) { return "Canvas/FaceTreatmentPopUpObj/" + name; }
 std::string Tool(const std::string& name) { return "Canvas/Treatment/" + name; }
 
-// Carry the tool onto its target once it can be carried; the wait ends when it is done.
-WaitUntil Carry(Player& p, const std::string& tool, const std::string& target, bool& done) {
-  done = false;
-  p.StartRoutine(CarryWhenReady(p, Tool(tool), InPopup(target), done));
-  return WaitUntil([&done] { return done; });
-}
-
 Routine PlayClinic3(Player& p) {
-  bool checked = false;
-  p.StartRoutine(PlayCheckUp(p, checked));
-  co_await WaitUntil([&checked] { return checked; });
-
-  bool step = false;
-  co_await Carry(p, "TweezerDragObj", "Face/ColliderTwizzer1", step);
-  co_await Carry(p, "TubeDragObj", "Face/TubeCollider", step);
-  co_await Carry(p, "EyeDropDragObj", "Face/ColliderEyeDrop1", step);
-  co_await Carry(p, "PiodineBottoleDragObj", "Face/ColliderPaoidine1", step);
-  co_await Carry(p, "Cotton_BirdDragObj", "Face/ColliderPaoidine1", step);
+  std::vector<Offer> offers = CheckUpOffers(p);
+  const std::pair<const char*, const char*> steps[] = {
+      {"TweezerDragObj", "Face/ColliderTwizzer1"},       {"TubeDragObj", "Face/TubeCollider"},
+      {"EyeDropDragObj", "Face/ColliderEyeDrop1"},       {"PiodineBottoleDragObj", "Face/ColliderPaoidine1"},
+      {"Cotton_BirdDragObj", "Face/ColliderPaoidine1"},
+  };
+  for (auto [tool, target] : steps) offers.push_back(Carry(p, Tool(tool), InPopup(target)));
   std::vector<std::string> places;
   for (int i = 1; i <= 3; ++i) places.push_back(InPopup("Face/PaodineAnimObj1/BandagePlace" + std::to_string(i)));
-  for (int i = 1; i <= 3; ++i) {
-    step = false;
-    p.StartRoutine(CarryToFreePlace(p, Tool("Bandage" + std::to_string(i)), places, step));
-    co_await WaitUntil([&step] { return step; });
-  }
-  p.StartRoutine(TapNextWhenIn(p));
+  for (int i = 1; i <= 3; ++i) offers.push_back(CarryToFree(p, Tool("Bandage" + std::to_string(i)), places));
+  offers.push_back(NextOffer(p));
+  return PlayOffers(p, std::move(offers));
 }
 
 }  // namespace

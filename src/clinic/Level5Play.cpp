@@ -1,7 +1,8 @@
 // The built-in player in the level-5 clinic: the check-up, the towel rubbed
 // over each mud spot, the tweezers on the nail, the bottle on the cotton, the
-// cotton rubbed over each wound, the two plasters, next. Rubbing is holding
-// the tool on the spot and moving it round a little, as a child would.
+// cotton rubbed over each wound, the two plasters, next; from whichever of
+// these steps the scene has reached. Rubbing is holding the tool on the spot
+// and moving it round a little, as a child would.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,49 +36,31 @@ std::vector<Vec2> Circles(Vec2 c) {
   return pts;
 }
 
-// Rub each spot in turn until it is clean.
-Routine RubSpots(Player& p, std::string tool, std::vector<std::string> spots, bool& done) {
-  co_await WaitUntil([&p, &tool] { return DragReady(p, tool); });
-  co_await Wait(0.8f);
-  for (const std::string& spot : spots) {
-    co_await WaitUntil([&p, &spot] { return Current(p, spot); });
-    while (Current(p, spot) && DragReady(p, tool)) {
-      co_await p.Rub(tool, Circles(Player::WorldCentre(p.Find(spot))), 0.3f);
-      co_await Wait(0.3f);
-    }
-  }
-  done = true;
+// The tool, once it can be carried and a spot still takes rubbing: one round
+// of rubbing over the first such spot (again, until it is clean).
+Offer RubSpots(Player& p, std::string tool, std::vector<std::string> spots) {
+  return WithFirst(
+      p, tool, std::move(spots), [&p](const std::string& spot) { return Current(p, spot); },
+      [&p, tool](const std::string& spot) { return p.Rub(tool, Circles(Player::WorldCentre(p.Find(spot))), 0.3f); });
 }
 
 Routine PlayClinic5(Player& p) {
-  bool checked = false;
-  p.StartRoutine(PlayCheckUp(p, checked));
-  co_await WaitUntil([&checked] { return checked; });
-
-  bool wiped = false;
-  p.StartRoutine(RubSpots(p, kTools + "WipeTowelDragObj", {kFoot + "Mud1", kFoot + "Mud2", kFoot + "Mud3"}, wiped));
-  co_await WaitUntil([&wiped] { return wiped; });
-
+  std::vector<Offer> offers = CheckUpOffers(p);
+  offers.push_back(RubSpots(p, kTools + "WipeTowelDragObj", {kFoot + "Mud1", kFoot + "Mud2", kFoot + "Mud3"}));
   // The tweezers' tips are at their left end: bring the tips to the nail.
-  std::string tweezers = kTools + "TweezerDragObj";
-  co_await WaitUntil([&p, &tweezers] { return DragReady(p, tweezers); });
-  co_await Wait(0.8f);
-  co_await p.DragToPoint(tweezers, Player::WorldCentre(p.Find(kFoot + "NailAnim/NailObjPick")) + Vec2{100, 0}, 1.0f);
-
-  bool dropped = false;
-  p.StartRoutine(CarryInTurn(p, {{kTools + "PiodineBottoleDragObj", kTools + "Cotton_BirdDragObj"}}, dropped));
-  co_await WaitUntil([&dropped] { return dropped; });
-
-  bool cleaned = false;
-  p.StartRoutine(RubSpots(p, kTools + "Cotton_BirdDragObj", {kFoot + "Wound1", kFoot + "Wound2"}, cleaned));
-  co_await WaitUntil([&cleaned] { return cleaned; });
-
-  bool bandaged = false;
-  p.StartRoutine(CarryInTurn(p,
-                             {{kTools + "Bandage1", kFoot + "BandagePlace1"}, {kTools + "Bandage2", kFoot + "BandagePlace2"}},
-                             bandaged));
-  co_await WaitUntil([&bandaged] { return bandaged; });
-  p.StartRoutine(TapNextWhenIn(p));
+  std::string tweezers = kTools + "TweezerDragObj", nail = kFoot + "NailAnim/NailObjPick";
+  offers.push_back({[&p, tweezers] { return DragReady(p, tweezers); },
+                    [&p, tweezers, nail] {
+                      GameObject* o = p.Find(nail);
+                      return o ? p.DragToPoint(tweezers, Player::WorldCentre(o) + Vec2{100, 0}, 1.0f)
+                               : WaitUntil([] { return true; });
+                    }});
+  offers.push_back(Carry(p, kTools + "PiodineBottoleDragObj", kTools + "Cotton_BirdDragObj"));
+  offers.push_back(RubSpots(p, kTools + "Cotton_BirdDragObj", {kFoot + "Wound1", kFoot + "Wound2"}));
+  std::vector<std::string> places = {kFoot + "BandagePlace1", kFoot + "BandagePlace2"};
+  for (const char* n : {"1", "2"}) offers.push_back(CarryToFree(p, kTools + "Bandage" + n, places));
+  offers.push_back(NextOffer(p));
+  return PlayOffers(p, std::move(offers));
 }
 
 }  // namespace
