@@ -126,12 +126,6 @@ void Storm(unsigned seed, int events) {
   frames_(2);
 }
 
-// Play scripts that still play their scene from its first step only: after
-// a storm that did some of the steps they wait for a step already done.
-// (Listed so that each one is seen; the scene itself survived the storm.)
-const std::string kReplaysFromTheStart[] = {"8.Level1ClinicsScene", "10.Level2ClinicsScene",
-                                            "12.Level3ClinicsScene", "14.Level4ClinicsScene", "16.Level5ClinicsScene"};
-
 // A popup the storm left open (settings, the exit question, the watch-ad
 // question, the parents' gate) is closed with its own button, as a child
 // would before playing on.
@@ -176,8 +170,6 @@ TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) 
     CloseWhatIsOpen();
     std::string left = World::Get().activeSceneName();
     if (!Player::Has(left)) continue;
-    bool resumes = std::find(std::begin(kReplaysFromTheStart), std::end(kReplaysFromTheStart), left) ==
-                   std::end(kReplaysFromTheStart);
     auto go = std::make_unique<GameObject>("AutoPlayer");
     go->Add<Player>();
     World::Get().DontDestroyOnLoad(World::Get().Instantiate(std::move(go)));
@@ -186,14 +178,8 @@ TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) 
     });
     Player::instance->SceneStarted(left);
     for (int i = 0; i < 600 && World::Get().activeSceneName() == left; ++i) StepSeconds(0.5f);
-    bool finished = World::Get().activeSceneName() != left;
-    if (resumes) {
-      EXPECT_TRUE(finished) << "the player could not finish " << left << " after the storm; the game stood at "
-                            << Time::time << " s";
-    } else if (!finished) {
-      std::printf("note: the player's script for %s replays from the scene's start and waits for a step the storm did\n",
-                  left.c_str());
-    }
+    EXPECT_NE(World::Get().activeSceneName(), left)
+        << "the player could not finish " << left << " after the storm; the game stood at " << Time::time << " s";
   }
 }
 
