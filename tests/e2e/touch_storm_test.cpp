@@ -5,7 +5,8 @@
 // the game, the built-in player must still be able to finish that scene.
 //
 // RR_STORM_EVENTS sets the touches per seed (the suite uses 1,000;
-// the full storm is 10,000, run under the sanitizers). A failure names the
+// the full storm is 10,000, run under the sanitizers); each seed also
+// storms a tenth of that, which leaves more scenes half played. A failure names the
 // scene and the seed; RR_STORM_SEED=N replays just that seed.
 #include <algorithm>
 #include <cstdlib>
@@ -154,13 +155,18 @@ TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) 
   int events = EnvInt("RR_STORM_EVENTS", 1000);
   std::vector<unsigned> seeds = {1234u, 77u, 20261223u};
   if (int only = EnvInt("RR_STORM_SEED", 0)) seeds = {unsigned(only)};
-  for (unsigned seed : seeds) {
+  // A long storm mostly walks on out of the scene; a short one (a tenth of
+  // the touches) more often leaves the scene half played.
+  std::vector<std::pair<unsigned, int>> storms;
+  for (unsigned seed : seeds)
+    for (int n : {events, std::max(1, events / 10)}) storms.push_back({seed, n});
+  for (auto [seed, n] : storms) {
     SCOPED_TRACE("scene " + scene + ", seed " + std::to_string(seed) + " (replay: RR_STORM_SEED=" +
-                 std::to_string(seed) + " RR_STORM_EVENTS=" + std::to_string(events) +
+                 std::to_string(seed) + " RR_STORM_EVENTS=" + std::to_string(n) +
                  " rr_tests --gtest_filter='*TouchStorm*" + scene + "*')");
     Open(scene);
     ASSERT_EQ(World::Get().activeSceneName(), scene) << loadError;
-    ASSERT_NO_THROW(Storm(seed, events));
+    ASSERT_NO_THROW(Storm(seed, n));
     if (HasFatalFailure() || HasNonfatalFailure()) return;
     StepSeconds(1);
     ASSERT_NE(World::Get().activeScene(), nullptr);
