@@ -11,7 +11,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
-#include "support.h"
+#include "game/game_fixture.h"
 #include "workshop/GrageScript.h"
 
 using namespace rr;
@@ -20,18 +20,8 @@ using game::PauseHint;
 
 namespace {
 
-class FollowTheHand : public rrtest::EngineTest {
+class FollowTheHand : public rrtest::GameSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
-    game::LoadingMenuScene::sceneName.clear();
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
-  }
   void Open(const char* scene, bool assembly = true) {
     auto& gm = game::GameManager::Instance();
     gm.SelectedLevel = 1;

@@ -9,24 +9,14 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
-#include "support.h"
+#include "game/game_fixture.h"
 
 using namespace rr;
 
 namespace {
 
-class RescueScenePlay : public rrtest::EngineTest, public ::testing::WithParamInterface<int> {
+class RescueScenePlay : public rrtest::GameSceneTest, public ::testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
-    game::LoadingMenuScene::sceneName.clear();
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
-  }
 };
 
 TEST_P(RescueScenePlay, TheBuiltInPlayerRescuesThePersonAndHandsOverToTheLevelsClinic) {

@@ -10,7 +10,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
-#include "support.h"
+#include "game/game_fixture.h"
 #include "workshop/GrageScript.h"
 #include "draggable/GrageToolDrag.h"
 #include "workshop/TruckToolsDragScript.h"
@@ -32,18 +32,8 @@ void ExpectAt(Vec3 got, Vec3 want, float eps = 0.5f) {
 
 float Alpha(const GameObject* o) { return o->Get<Image>()->color.a; }
 
-class Workshop : public rrtest::EngineTest {
+class Workshop : public rrtest::GameSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
-    game::LoadingMenuScene::sceneName.clear();
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
-  }
   // Enter the workshop as the level loop does: assembly after level selection,
   // washing after the clinic.
   void Open(bool assembly, int level = 1) {
