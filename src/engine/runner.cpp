@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/app.h"
+#include "engine/art.h"
 #include "engine/assets.h"
 #include "engine/components.h"
 #include "engine/input.h"
@@ -383,6 +384,7 @@ bool Loop::Step() {
 }
 
 void Loop::Shutdown() {
+  ArtPrefetch::Drop();
   Settings::Flush();
   World::Reset();
   Physics::Reset();
@@ -423,6 +425,13 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     std::fprintf(stderr, "rescue-ride: %s\n", e.what());
     return 2;
   }
+  // In a window, the first scene is read now and its art decoded on other
+  // threads while SDL, the window and its GL context start up.
+  IMG_Init(IMG_INIT_PNG);
+  if (!opt.headless && !web::kBrowser) {
+    const std::string& first = !opt.scene.empty() ? opt.scene : w.buildScenes.empty() ? std::string() : w.buildScenes[0];
+    if (!first.empty() && w.Prepare(first)) ArtPrefetch::Start(g_sceneSprites, SdlRenderer::ArtScale(opt.height));
+  }
   bool started = false;
   w.onLoadError = [](const std::string& msg) {
     std::fprintf(stderr, "rescue-ride: %s\n", msg.c_str());
@@ -434,7 +443,6 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Rescue Ride");
-  IMG_Init(IMG_INIT_PNG);
   if (!opt.headless) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());

@@ -6,15 +6,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/art.h"
 #include "engine/assets.h"
 #include "engine/input.h"
 #include "engine/screen.h"
@@ -71,130 +71,6 @@ SDL_Color ToSdl(const Color& c) {
 SDL_FPoint Px(Vec2 world) {
   Vec2 p = Screen::ToScreen(world);
   return {p.x, p.y};
-}
-
-// ------------------------------------------------------------ art at its size
-// A decoded sprite in RGBA bytes, scaled to the size it is drawn at.
-struct Decoded {
-  std::string id;
-  SDL_Surface* pixels = nullptr;  // SDL_PIXELFORMAT_RGBA32
-  int w = 0, h = 0;               // the picture's own size
-  bool opaque = false;
-};
-
-// Shrink an RGBA picture by area averaging (each output pixel is the mean of
-// the input it covers, colours weighted by their alpha so edges stay clean).
-// Row by row: only two rows of sums are held at a time.
-SDL_Surface* Shrink(SDL_Surface* src, int dw, int dh) {
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!dst) return nullptr;
-  const int sw = src->w, sh = src->h;
-  const double fx = double(sw) / dw, fy = double(sh) / dh;
-  // Horizontal taps for every output column.
-  struct Tap {
-    int x;
-    float w;
-  };
-  std::vector<int> first(size_t(dw) + 1);
-  std::vector<Tap> taps;
-  for (int x = 0; x < dw; ++x) {
-    first[size_t(x)] = int(taps.size());
-    double a = x * fx, b = (x + 1) * fx;
-    for (int sx = int(a); sx < sw && sx < b; ++sx) {
-      double w = std::min(b, double(sx + 1)) - std::max(a, double(sx));
-      if (w > 1e-6) taps.push_back({sx, float(w / fx)});
-    }
-  }
-  first[size_t(dw)] = int(taps.size());
-  std::vector<float> row(size_t(dw) * 4), acc(size_t(dw) * 4);
-  auto srcRow = [&](int y) { return static_cast<const Uint8*>(src->pixels) + size_t(y) * size_t(src->pitch); };
-  for (int y = 0; y < dh; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.f);
-    double a = y * fy, b = (y + 1) * fy;
-    for (int sy = int(a); sy < sh && sy < b; ++sy) {
-      float wy = float((std::min(b, double(sy + 1)) - std::max(a, double(sy))) / fy);
-      if (wy <= 1e-6f) continue;
-      const Uint8* p = srcRow(sy);
-      for (int x = 0; x < dw; ++x) {
-        float r = 0, g = 0, bl = 0, al = 0;
-        for (int t = first[size_t(x)]; t < first[size_t(x) + 1]; ++t) {
-          const Uint8* q = p + size_t(taps[size_t(t)].x) * 4;
-          float wa = taps[size_t(t)].w * float(q[3]);
-          r += wa * q[0];
-          g += wa * q[1];
-          bl += wa * q[2];
-          al += wa;
-        }
-        float* o = &acc[size_t(x) * 4];
-        o[0] += wy * r;
-        o[1] += wy * g;
-        o[2] += wy * bl;
-        o[3] += wy * al;
-      }
-    }
-    Uint8* out = static_cast<Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
-    for (int x = 0; x < dw; ++x) {
-      const float* o = &acc[size_t(x) * 4];
-      float al = o[3];
-      if (al <= 0.f) {
-        out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
-        continue;
-      }
-      for (int c = 0; c < 3; ++c) out[x * 4 + c] = Uint8(std::clamp(o[c] / al + 0.5f, 0.f, 255.f));
-      out[x * 4 + 3] = Uint8(std::clamp(al + 0.5f, 0.f, 255.f));
-    }
-  }
-  (void)row;
-  return dst;
-}
-
-// Read a sprite's PNG and bring it to the art scale.
-Decoded Decode(const std::string& id, float scale) {
-  Decoded d;
-  d.id = id;
-  SDL_Surface* raw = IMG_Load(Assets::SpritePath(id).c_str());
-  if (!raw) return d;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) return d;
-  d.w = rgba->w;
-  d.h = rgba->h;
-  int dw = std::max(1, int(std::lround(d.w * scale))), dh = std::max(1, int(std::lround(d.h * scale)));
-  if (dw < d.w || dh < d.h) {
-    SDL_Surface* small = Shrink(rgba, std::min(dw, d.w), std::min(dh, d.h));
-    SDL_FreeSurface(rgba);
-    rgba = small;
-    if (!rgba) return d;
-  }
-  bool opaque = true;
-  for (int y = 0; y < rgba->h && opaque; ++y) {
-    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-    for (int x = 0; x < rgba->w; ++x)
-      if (p[x * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
-  }
-  d.opaque = opaque;
-  d.pixels = rgba;
-  return d;
-}
-
-// Decode many sprites on a few threads (the PNG inflate is most of the time).
-std::vector<Decoded> DecodeAll(const std::vector<std::string>& ids, float scale) {
-  std::vector<Decoded> out(ids.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < ids.size();) out[i] = Decode(ids[i], scale);
-  };
-  // The browser build has no threads: one decoder there.
-  unsigned n = web::kBrowser ? 1u : std::min<unsigned>(3, std::max(1u, std::thread::hardware_concurrency()));
-  n = std::min<unsigned>(n, unsigned(ids.size()));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  return out;
 }
 
 // A sprite this big gets a texture of its own; smaller ones share atlas pages.
@@ -292,9 +168,20 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   std::vector<std::string> todo;
   for (const std::string& id : ids)
     if (!sprites_.count(id)) todo.push_back(id);
-  std::vector<Decoded> got = DecodeAll(todo, artScale_);
-  std::vector<Decoded*> small;
-  for (Decoded& d : got) {
+  // The first scene's art may have been decoded while the window was being
+  // made: take it, and decode only what is still missing.
+  std::vector<DecodedArt> got;
+  std::unordered_set<std::string> have;
+  for (DecodedArt& d : ArtPrefetch::Take(artScale_)) {
+    if (d.pixels && std::binary_search(todo.begin(), todo.end(), d.id) && have.insert(d.id).second) got.push_back(d);
+    else if (d.pixels) SDL_FreeSurface(d.pixels);
+  }
+  std::vector<std::string> rest;
+  for (const std::string& id : todo)
+    if (!have.count(id)) rest.push_back(id);
+  for (DecodedArt& d : DecodeArtAll(rest, artScale_)) got.push_back(d);
+  std::vector<DecodedArt*> small;
+  for (DecodedArt& d : got) {
     if (!d.pixels) {
       if (!missing_[d.id]) {
         missing_[d.id] = true;
@@ -321,13 +208,13 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
     }
   }
   // Shelves, tallest first, on pages as wide as the page size and as tall as they need.
-  std::sort(small.begin(), small.end(), [](const Decoded* a, const Decoded* b) {
+  std::sort(small.begin(), small.end(), [](const DecodedArt* a, const DecodedArt* b) {
     return a->pixels->h != b->pixels->h ? a->pixels->h > b->pixels->h : a->id < b->id;
   });
   size_t i = 0;
   while (i < small.size()) {
     struct Spot {
-      Decoded* d;
+      DecodedArt* d;
       int x, y;
     };
     std::vector<Spot> spots;
@@ -367,7 +254,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
       sprites_[sp.d->id] = t;
     }
   }
-  for (Decoded& d : got)
+  for (DecodedArt& d : got)
     if (d.pixels) SDL_FreeSurface(d.pixels);
 }
 
@@ -375,7 +262,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
 const SdlRenderer::SpriteTex* SdlRenderer::Sprite(const std::string& id) {
   auto it = sprites_.find(id);
   if (it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
-  Decoded d = Decode(id, artScale_);
+  DecodedArt d = DecodeArt(id, artScale_);
   SpriteTex t;
   if (d.pixels) {
     t.tex = Upload(renderer_, d.pixels);

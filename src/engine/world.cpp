@@ -347,11 +347,26 @@ void World::LoadScene(int buildIndex) {
 
 void World::LoadSceneNow(const std::string& name) { DoLoad(name); }
 
+bool World::Prepare(const std::string& name) {
+  prepared_.reset();
+  if (!sceneFactory) return false;
+  try {
+    prepared_ = sceneFactory(name);
+    preparedName_ = name;
+  } catch (const SceneError&) {
+    return false;
+  }
+  return prepared_ != nullptr;
+}
+
 void World::DoLoad(const std::string& name) {
   if (!sceneFactory) throw SceneError("no scene loader is set up");
   // Build the whole new scene first: a scene that does not load leaves the
   // running one as it was.
-  std::unique_ptr<Scene> next = sceneFactory(name);
+  std::unique_ptr<Scene> next;
+  if (prepared_ && preparedName_ == name) next = std::move(prepared_);
+  else next = sceneFactory(name);
+  prepared_.reset();
   for (size_t i = 0; i < buildScenes.size(); ++i)
     if (buildScenes[i] == name) next->buildIndex = int(i);
   if (active_) {

@@ -40,6 +40,11 @@ class World {
   void LoadScene(int buildIndex);
   // Load at once (start-up and tests). Throws SceneError.
   void LoadSceneNow(const std::string& name);
+  // Read a scene's file now and keep it for the next load of that name (the
+  // first scene, read before the window exists so its art can be decoded
+  // meanwhile). Returns false, keeping nothing, when it does not load: the
+  // load itself then reports why.
+  bool Prepare(const std::string& name);
   Scene* activeScene() { return active_.get(); }
   std::string activeSceneName() const { return active_ ? active_->name : std::string(); }
   // Called whenever a scene has started (after its objects woke).
@@ -128,6 +133,8 @@ class World {
   static void MarkLive(GameObject* o, Scene* s);
 
   std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> prepared_;
+  std::string preparedName_;
   std::vector<std::unique_ptr<GameObject>> persistent_;
   std::vector<GameObject*> persistentPtrs_;
   std::vector<Behaviour*> behaviours_;

@@ -1,0 +1,215 @@
+#include "engine/art.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include "engine/assets.h"
+#include "engine/web.h"
+
+namespace rr {
+
+namespace {
+
+// Shrink a picture by area averaging (each output pixel is the mean of the
+// input it covers, colours weighted by their alpha so edges stay clean).
+// `at(row, x)` gives the RGBA bytes of a source pixel. Row by row: only one
+// row of sums is held at a time.
+template <class Pixel>
+SDL_Surface* Shrink(const SDL_Surface* src, int dw, int dh, Pixel at) {
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!dst) return nullptr;
+  const int sw = src->w, sh = src->h;
+  const double fx = double(sw) / dw, fy = double(sh) / dh;
+  // Horizontal taps for every output column.
+  struct Tap {
+    int x;
+    float w;
+  };
+  std::vector<int> first(size_t(dw) + 1);
+  std::vector<Tap> taps;
+  for (int x = 0; x < dw; ++x) {
+    first[size_t(x)] = int(taps.size());
+    double a = x * fx, b = (x + 1) * fx;
+    for (int sx = int(a); sx < sw && sx < b; ++sx) {
+      double w = std::min(b, double(sx + 1)) - std::max(a, double(sx));
+      if (w > 1e-6) taps.push_back({sx, float(w / fx)});
+    }
+  }
+  first[size_t(dw)] = int(taps.size());
+  std::vector<float> acc(size_t(dw) * 4);
+  for (int y = 0; y < dh; ++y) {
+    std::fill(acc.begin(), acc.end(), 0.f);
+    double a = y * fy, b = (y + 1) * fy;
+    for (int sy = int(a); sy < sh && sy < b; ++sy) {
+      float wy = float((std::min(b, double(sy + 1)) - std::max(a, double(sy))) / fy);
+      if (wy <= 1e-6f) continue;
+      const Uint8* row = static_cast<const Uint8*>(src->pixels) + size_t(sy) * size_t(src->pitch);
+      for (int x = 0; x < dw; ++x) {
+        float r = 0, g = 0, bl = 0, al = 0;
+        for (int t = first[size_t(x)]; t < first[size_t(x) + 1]; ++t) {
+          const Uint8* q = at(row, taps[size_t(t)].x);
+          float wa = taps[size_t(t)].w * float(q[3]);
+          r += wa * q[0];
+          g += wa * q[1];
+          bl += wa * q[2];
+          al += wa;
+        }
+        float* o = &acc[size_t(x) * 4];
+        o[0] += wy * r;
+        o[1] += wy * g;
+        o[2] += wy * bl;
+        o[3] += wy * al;
+      }
+    }
+    Uint8* out = static_cast<Uint8*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
+    for (int x = 0; x < dw; ++x) {
+      const float* o = &acc[size_t(x) * 4];
+      float al = o[3];
+      if (al <= 0.f) {
+        out[x * 4] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) out[x * 4 + c] = Uint8(std::clamp(o[c] / al + 0.5f, 0.f, 255.f));
+      out[x * 4 + 3] = Uint8(std::clamp(al + 0.5f, 0.f, 255.f));
+    }
+  }
+  return dst;
+}
+
+bool Opaque(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (p[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DecodedArt DecodeArt(const std::string& id, float scale) {
+  DecodedArt d;
+  d.id = id;
+  SDL_Surface* raw = IMG_Load(Assets::SpritePath(id).c_str());
+  if (!raw) return d;
+  d.w = raw->w;
+  d.h = raw->h;
+  int dw = std::min(d.w, std::max(1, int(std::lround(d.w * scale))));
+  int dh = std::min(d.h, std::max(1, int(std::lround(d.h * scale))));
+  SDL_Surface* out = nullptr;
+  const SDL_Palette* pal = raw->format->palette;
+  if ((dw < d.w || dh < d.h) && pal && raw->format->BitsPerPixel == 8) {
+    // The shipped art is palette PNG: shrink straight from the palette
+    // rather than through a full-size copy in RGBA (four times the bytes).
+    Uint8 rgba[256][4] = {};
+    for (int i = 0; i < pal->ncolors && i < 256; ++i) {
+      const SDL_Color& c = pal->colors[i];
+      rgba[i][0] = c.r;
+      rgba[i][1] = c.g;
+      rgba[i][2] = c.b;
+      rgba[i][3] = c.a;
+    }
+    // A colour key (tRNS with one transparent entry) reads as alpha 0.
+    Uint32 key = 0;
+    if (SDL_GetColorKey(raw, &key) == 0 && key < 256) rgba[key][3] = 0;
+    out = Shrink(raw, dw, dh, [&](const Uint8* row, int x) { return rgba[row[x]]; });
+    SDL_FreeSurface(raw);
+  } else {
+    SDL_Surface* full = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!full) return d;
+    if (dw < d.w || dh < d.h) {
+      out = Shrink(full, dw, dh, [](const Uint8* row, int x) { return row + size_t(x) * 4; });
+      SDL_FreeSurface(full);
+    } else {
+      out = full;
+    }
+  }
+  if (!out) return d;
+  d.opaque = Opaque(out);
+  d.pixels = out;
+  return d;
+}
+
+std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float scale) {
+  std::vector<DecodedArt> out(ids.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < ids.size();) out[i] = DecodeArt(ids[i], scale);
+  };
+  // The browser build has no threads: one decoder there.
+  unsigned n = web::kBrowser ? 1u : std::min<unsigned>(3, std::max(1u, std::thread::hardware_concurrency()));
+  n = std::min<unsigned>(n, unsigned(ids.size()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return out;
+}
+
+// ------------------------------------------------------------ decoding ahead
+namespace {
+struct Ahead {
+  std::mutex m;
+  std::thread worker;
+  float scale = 0;
+  std::vector<DecodedArt> done;
+
+  void Join() {
+    if (worker.joinable()) worker.join();
+  }
+  void Free() {
+    for (DecodedArt& d : done)
+      if (d.pixels) SDL_FreeSurface(d.pixels);
+    done.clear();
+  }
+  ~Ahead() {
+    Join();
+    Free();
+  }
+};
+Ahead& TheAhead() {
+  static Ahead a;
+  return a;
+}
+}  // namespace
+
+void ArtPrefetch::Start(std::vector<std::string> ids, float scale) {
+  if (web::kBrowser || ids.empty()) return;
+  Ahead& a = TheAhead();
+  std::lock_guard lock(a.m);
+  a.Join();
+  a.Free();
+  a.scale = scale;
+  a.worker = std::thread([&a, ids = std::move(ids), scale] {
+    std::vector<DecodedArt> got = DecodeArtAll(ids, scale);
+    a.done = std::move(got);
+  });
+}
+
+std::vector<DecodedArt> ArtPrefetch::Take(float scale) {
+  Ahead& a = TheAhead();
+  std::lock_guard lock(a.m);
+  a.Join();
+  std::vector<DecodedArt> out;
+  if (std::fabs(a.scale - scale) < 1e-4f) out = std::move(a.done);
+  a.Free();
+  a.scale = 0;
+  return out;
+}
+
+void ArtPrefetch::Drop() {
+  Ahead& a = TheAhead();
+  std::lock_guard lock(a.m);
+  a.Join();
+  a.Free();
+  a.scale = 0;
+}
+
+}  // namespace rr

@@ -1,0 +1,38 @@
+// Sprite art made ready for the renderer: each PNG decoded and scaled to
+// the size it is drawn at, on a few threads. The first scene's art can be
+// started before the window exists, so that making the window and its GL
+// context (the slow part of start-up) and decoding the pictures overlap.
+#pragma once
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace rr {
+
+struct DecodedArt {
+  std::string id;
+  SDL_Surface* pixels = nullptr;  // SDL_PIXELFORMAT_RGBA32, at the art scale; null: could not be read
+  int w = 0, h = 0;               // the picture's own size (canvas units at 1080 lines)
+  bool opaque = false;            // every pixel fully opaque
+};
+
+// Read a sprite's PNG and bring it to `scale` of its own size (never larger).
+DecodedArt DecodeArt(const std::string& id, float scale);
+// Decode many sprites on up to three threads (one in the browser).
+std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float scale);
+
+// Art decoded ahead on a thread of its own while start-up goes on.
+class ArtPrefetch {
+ public:
+  // Begin decoding these sprites at this scale (a second call replaces the
+  // first). Does nothing in the browser, which has no threads.
+  static void Start(std::vector<std::string> ids, float scale);
+  // What was decoded, when it was decoded at this scale (waits for the
+  // thread to finish); otherwise nothing, and the pictures are let go.
+  static std::vector<DecodedArt> Take(float scale);
+  // Let go of anything not taken.
+  static void Drop();
+};
+
+}  // namespace rr
