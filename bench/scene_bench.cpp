@@ -279,6 +279,10 @@ int SceneBench(int argc, char** argv) {
   if (pid < 0 || read(fds[0], &bare, sizeof bare) != ssize_t(sizeof bare)) std::fprintf(stderr, "rr_bench: the bare window did not report\n");
   close(fds[0]);
   if (pid > 0) waitpid(pid, nullptr, 0);
+  // The X server is still tearing down the bare window's client for a
+  // moment after it exits; a window opened at once starts 25 to 30 ms
+  // slower, so let it settle before the scene's start-up is timed.
+  SDL_Delay(1500);
 
   std::string left;
   Figures s = PlayScene(run, argv[0], left);
