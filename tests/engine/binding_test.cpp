@@ -189,6 +189,38 @@ TEST_F(BindingTest, AnUnknownSceneNameIsReported) {
   }
 }
 
+// Start-up reads the first scene before the window exists: the load of that
+// name then uses what was read, and a scene that could not be read is
+// reported by the load itself, as any other.
+TEST_F(BindingTest, APreparedSceneIsTheOneTheLoadStarts) {
+  int reads = 0;
+  World::Get().sceneFactory = [&](const std::string& n) {
+    ++reads;
+    if (n == "Broken") return SceneLoader::LoadText("{\"name\": \"Broken\", \"objects\": [{\"name\": 3}]}", "broken.json");
+    return SceneLoader::LoadText(Scene(R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe"}]})"), n + ".json");
+  };
+  EXPECT_TRUE(World::Get().Prepare("First"));
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(enginetest::Count("Box.Awake"), 0) << "read, not woken";
+  World::Get().LoadSceneNow("First");
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(enginetest::Count("Box.Awake"), 1);
+  // Used once: the next load of the name reads the file again.
+  World::Get().LoadSceneNow("First");
+  EXPECT_EQ(reads, 2);
+  // Prepared under another name: not used.
+  EXPECT_TRUE(World::Get().Prepare("Other"));
+  World::Get().LoadSceneNow("First");
+  EXPECT_EQ(reads, 4);
+  EXPECT_FALSE(World::Get().Prepare("Broken"));
+  try {
+    World::Get().LoadSceneNow("Broken");
+    ADD_FAILURE() << "loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(BindingTest, AFailedLoadKeepsTheRunningScene) {
   LoadText(Scene(R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe"}]})"));
   StepFrames(2);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/art.h"
 #include "engine/render.h"
 #include "engine/sdl_backend.h"
 #include "support.h"
@@ -86,6 +87,59 @@ TEST_F(RenderBatchTest, BatchedAndCoveredDrawingGivesThePictureOfPlainDrawing) {
   EXPECT_GE(batched.skipped, 3);
   EXPECT_EQ(plain.skipped, 0);
   EXPECT_LT(batched.pixels, plain.pixels);
+}
+
+// Art made at half size reads the same as the full-size picture averaged
+// by hand, whatever the PNG holds: opaque palette art (the backgrounds)
+// shrinks straight from its palette, see-through art from RGBA.
+TEST(ArtDecodeTest, HalfSizeArtIsTheAlphaWeightedMeanOfTheFullPicture) {
+  for (const char* id : {"shell/splash_bg", "ui/tick", "fx/star"}) {
+    SCOPED_TRACE(id);
+    rr::DecodedArt full = rr::DecodeArt(id, 1.f), half = rr::DecodeArt(id, 0.5f);
+    ASSERT_NE(full.pixels, nullptr);
+    ASSERT_NE(half.pixels, nullptr);
+    EXPECT_EQ(half.w, full.w);  // the picture's own size is kept
+    EXPECT_EQ(half.pixels->w, (full.w + 1) / 2);
+    auto px = [](SDL_Surface* s, int x, int y) {
+      return static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+    };
+    int worst = 0;
+    for (int y = 0; 2 * y + 1 < full.pixels->h; ++y)
+      for (int x = 0; 2 * x + 1 < full.pixels->w; ++x) {
+        float sum[4] = {};
+        for (int k = 0; k < 4; ++k) {
+          const Uint8* q = px(full.pixels, 2 * x + k % 2, 2 * y + k / 2);
+          for (int c = 0; c < 3; ++c) sum[c] += float(q[c]) * q[3];
+          sum[3] += q[3];
+        }
+        const Uint8* got = px(half.pixels, x, y);
+        worst = std::max(worst, std::abs(int(got[3]) - int(sum[3] / 4 + 0.5f)));
+        if (sum[3] >= 4 * 32)  // colours of nearly clear pixels do not show
+          for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(got[c]) - int(sum[c] / sum[3] + 0.5f)));
+      }
+    EXPECT_LE(worst, 1);
+    SDL_FreeSurface(full.pixels);
+    SDL_FreeSurface(half.pixels);
+  }
+}
+
+// Art decoded ahead is handed over only at the scale it was made for; a
+// picture that cannot be read comes back empty, not as a crash.
+TEST(ArtDecodeTest, ArtDecodedAheadIsTakenOnlyAtItsScale) {
+  rr::ArtPrefetch::Start({"ui/tick", "no/such_sprite"}, 0.5f);
+  EXPECT_TRUE(rr::ArtPrefetch::Take(2.f / 3.f).empty());
+  EXPECT_TRUE(rr::ArtPrefetch::Take(0.5f).empty()) << "taken once, gone";
+  rr::ArtPrefetch::Start({"ui/tick", "no/such_sprite"}, 0.5f);
+  std::vector<rr::DecodedArt> got = rr::ArtPrefetch::Take(0.5f);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].id, "ui/tick");
+  ASSERT_NE(got[0].pixels, nullptr);
+  EXPECT_EQ(got[0].pixels->w, (got[0].w + 1) / 2);
+  EXPECT_EQ(got[1].pixels, nullptr);
+  SDL_FreeSurface(got[0].pixels);
+  // Started and never taken: let go without waiting for anyone.
+  rr::ArtPrefetch::Start({"ui/lock"}, 1.f);
+  rr::ArtPrefetch::Drop();
 }
 
 }  // namespace
