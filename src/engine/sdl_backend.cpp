@@ -141,9 +141,20 @@ float SdlRenderer::ArtScale(int outputHeight) {
   return 1.f;
 }
 
+SDL_Texture* SdlRenderer::UploadOwn(SDL_Surface* s) {
+  SDL_Texture* t = Upload(renderer_, s);
+  if (t) own_[t] = {s->w, s->h, false};
+  return t;
+}
+
+void SdlRenderer::DestroyOwn(SDL_Texture* t) {
+  own_.erase(t);
+  SDL_DestroyTexture(t);
+}
+
 void SdlRenderer::ReleaseSprites() {
   for (auto& [k, t] : sprites_)
-    if (t.own && t.tex) SDL_DestroyTexture(t.tex);
+    if (t.own && t.tex) DestroyOwn(t.tex);
   for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
   sprites_.clear();
   pages_.clear();
@@ -160,7 +171,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   std::unordered_map<std::string, SpriteTex> keep;
   for (auto& [k, t] : sprites_) {
     if (t.own && t.tex && std::binary_search(ids.begin(), ids.end(), k)) keep[k] = t;
-    else if (t.own && t.tex) SDL_DestroyTexture(t.tex);
+    else if (t.own && t.tex) DestroyOwn(t.tex);
   }
   for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
   pages_.clear();
@@ -192,10 +203,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
     }
     if (OwnTexture(d.pixels)) {
       SpriteTex t;
-      t.tex = Upload(renderer_, d.pixels);
-      // An opaque picture this big is a background, drawn upright at its own
-      // size: each pixel is one texel, and the cheap sampling is exact.
-      if (t.tex && d.opaque) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);
+      t.tex = UploadOwn(d.pixels);
       t.w = d.w;
       t.h = d.h;
       t.opaque = d.opaque;
@@ -265,7 +273,7 @@ const SdlRenderer::SpriteTex* SdlRenderer::Sprite(const std::string& id) {
   DecodedArt d = DecodeArt(id, artScale_);
   SpriteTex t;
   if (d.pixels) {
-    t.tex = Upload(renderer_, d.pixels);
+    t.tex = UploadOwn(d.pixels);
     t.w = d.w;
     t.h = d.h;
     t.opaque = d.opaque;
@@ -310,7 +318,7 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold
 
 // ------------------------------------------------------------ pieces and batches
 void SdlRenderer::AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin) {
-  Piece p{tex, opaque, ibegin, int(idx_.size()) - ibegin, 1e30f, 1e30f, -1e30f, -1e30f, false};
+  Piece p{tex, opaque, ibegin, int(idx_.size()) - ibegin, 1e30f, 1e30f, -1e30f, -1e30f, false, 2};
   for (size_t i = size_t(vbegin); i < verts_.size(); ++i) {
     const SDL_FPoint& q = verts_[i].position;
     p.x0 = std::min(p.x0, q.x);
@@ -326,6 +334,32 @@ void SdlRenderer::AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin
       bool onX = std::fabs(q.x - p.x0) < 0.01f || std::fabs(q.x - p.x1) < 0.01f;
       bool onY = std::fabs(q.y - p.y0) < 0.01f || std::fabs(q.y - p.y1) < 0.01f;
       if (!onX || !onY) p.rect = false;
+    }
+  }
+  // A picture of its own drawn upright at its texel size (most art is: it
+  // was made at the window's size) is put on whole pixels and sampled one
+  // texel to a pixel, which is exact and much cheaper to fill than
+  // filtering. Scaled or turned, it is filtered.
+  p.filter = eitherFilter_ ? 0 : 2;
+  auto own = p.rect && tex && !eitherFilter_ ? own_.find(tex) : own_.end();
+  if (own != own_.end()) {
+    const SDL_Vertex* v = &verts_[size_t(vbegin)];
+    float du = std::fabs(v[1].tex_coord.x - v[0].tex_coord.x) * float(own->second.w);
+    float dv = std::fabs(v[2].tex_coord.y - v[1].tex_coord.y) * float(own->second.h);
+    bool across = std::fabs(v[1].position.y - v[0].position.y) < 0.01f;  // the picture's rows run across the screen
+    float w = p.x1 - p.x0, h = p.y1 - p.y0;
+    if (across && std::fabs(w - du) < 1.f && std::fabs(h - dv) < 1.f) {
+      float x0 = std::round(p.x0), y0 = std::round(p.y0), x1 = x0 + std::round(du), y1 = y0 + std::round(dv);
+      for (size_t i = size_t(vbegin); i < verts_.size(); ++i) {
+        SDL_FPoint& q = verts_[i].position;
+        q.x = std::fabs(q.x - p.x0) < 0.01f ? x0 : x1;
+        q.y = std::fabs(q.y - p.y0) < 0.01f ? y0 : y1;
+      }
+      p.x0 = x0;
+      p.y0 = y0;
+      p.x1 = x1;
+      p.y1 = y1;
+      p.filter = 1;
     }
   }
   pieces_.push_back(p);
@@ -357,8 +391,11 @@ void SdlRenderer::ExtendBackground(const SpriteTex& st, const Affine& m, Vec2 mn
   Vec2 lo = m.apply(mn), hi = m.apply(mx);
   float texel = 0.5f / std::max(1.f, float(st.h) * artScale_) * (v1 - v0);  // the middle of the edge row
   Affine world;
+  // One row stretched: any sampling gives the same colours.
+  eitherFilter_ = true;
   if (hi.y >= ref - 1 && hi.y < half) Quad(st.tex, true, world, {lo.x, hi.y}, {hi.x, half}, u0, v0 + texel, u1, v0 + texel, c);
   if (lo.y <= -ref + 1 && lo.y > -half) Quad(st.tex, true, world, {lo.x, -half}, {hi.x, lo.y}, u0, v1 - texel, u1, v1 - texel, c);
+  eitherFilter_ = false;
 }
 
 void SdlRenderer::DrawImage(const DrawCmd& d) {
@@ -467,8 +504,15 @@ void SdlRenderer::DrawParticles(const DrawCmd& d) {
   }
 }
 
-void SdlRenderer::Geometry(SDL_Texture* tex, bool blend, const int* idx, int ni) {
+void SdlRenderer::Geometry(SDL_Texture* tex, bool blend, int filter, const int* idx, int ni) {
   if (ni <= 0) return;
+  if (auto it = tex && filter != 0 ? own_.find(tex) : own_.end(); it != own_.end() && it->second.nearest != (filter == 1)) {
+    // The sampling is the texture's, not the draw's: what was queued with
+    // the old one goes out first.
+    SDL_RenderFlush(renderer_);
+    it->second.nearest = filter == 1;
+    SDL_SetTextureScaleMode(tex, it->second.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
   SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   if (tex) SDL_SetTextureBlendMode(tex, mode);
   else SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -529,6 +573,7 @@ void SdlRenderer::Flush() {
   };
   SDL_Texture* tex = nullptr;
   bool blend = true;
+  int filter = 0;
   batch_.clear();
   for (int i = from; i < n; ++i) {
     const Piece& p = pieces_[size_t(i)];
@@ -540,15 +585,18 @@ void SdlRenderer::Flush() {
     // the small ones keep blending so they stay in one run with their page.
     bool own = p.tex == nullptr || std::find(pages_.begin(), pages_.end(), p.tex) == pages_.end();
     bool b = !(p.opaque && own && (p.x1 - p.x0) * (p.y1 - p.y0) >= screen / 16);
-    if (!batch_.empty() && (plain || p.tex != tex || b != blend)) {
-      Geometry(tex, blend, batch_.data(), int(batch_.size()));
+    bool otherFilter = p.filter != 0 && filter != 0 && p.filter != filter;
+    if (!batch_.empty() && (plain || p.tex != tex || b != blend || otherFilter)) {
+      Geometry(tex, blend, filter, batch_.data(), int(batch_.size()));
       batch_.clear();
+      filter = 0;
     }
     tex = p.tex;
     blend = b;
+    if (p.filter != 0) filter = p.filter;
     batch_.insert(batch_.end(), idx_.begin() + p.ibegin, idx_.begin() + p.ibegin + p.icount);
   }
-  if (!batch_.empty()) Geometry(tex, blend, batch_.data(), int(batch_.size()));
+  if (!batch_.empty()) Geometry(tex, blend, filter, batch_.data(), int(batch_.size()));
   batch_.clear();
   pieces_.clear();
   verts_.clear();

@@ -71,6 +71,13 @@ class SdlRenderer : public Renderer {
     int ibegin, icount;
     float x0, y0, x1, y1;  // screen bounds
     bool rect;       // an axis-aligned rectangle (x0..x1, y0..y1 exactly)
+    int filter;      // 0 either, 1 nearest (one texel to a pixel), 2 linear
+  };
+  // A sprite's texture of its own (not an atlas page): its size in texels
+  // and the sampling it is set to now.
+  struct OwnTex {
+    int w = 0, h = 0;
+    bool nearest = false;
   };
   const SpriteTex* Sprite(const std::string& id);
   void ReleaseSprites();
@@ -84,7 +91,9 @@ class SdlRenderer : public Renderer {
   void DrawParticles(const DrawCmd& d);
   void AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin);
   void Flush();
-  void Geometry(SDL_Texture* tex, bool blend, const int* idx, int ni);
+  void Geometry(SDL_Texture* tex, bool blend, int filter, const int* idx, int ni);
+  SDL_Texture* UploadOwn(SDL_Surface* s);
+  void DestroyOwn(SDL_Texture* t);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -93,6 +102,8 @@ class SdlRenderer : public Renderer {
   float artScale_ = 1;
   std::unordered_map<std::string, SpriteTex> sprites_;
   std::vector<SDL_Texture*> pages_;
+  std::unordered_map<SDL_Texture*, OwnTex> own_;
+  bool eitherFilter_ = false;  // the quads being made may be sampled either way
   std::vector<std::string> preloaded_;
   std::map<std::string, bool> missing_;
   struct TextEntry {
