@@ -1,5 +1,9 @@
 #include "engine/runner.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -399,6 +403,15 @@ void Loop::Shutdown() {
 }  // namespace
 
 int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
+#if defined(__GLIBC__)
+  // Pictures are decoded, packed and let go at every scene load. glibc
+  // would otherwise raise its mmap threshold after the first big free and
+  // serve later pictures from the heap, which it never gives back: the
+  // game's memory then only grows from scene to scene (194 MiB after the
+  // fuel station rather than 161). Big blocks stay mapped, and go back to
+  // the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (opt.help) {
     std::fputs(Usage(hooks.flags).c_str(), stdout);
     return 0;

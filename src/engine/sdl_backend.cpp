@@ -658,7 +658,11 @@ MixerBackend::MixerBackend() {
     App::Log(std::string("audio: no sound device (") + SDL_GetError() + "); sounds are recorded only");
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Every clip is made at 22050 Hz in mono, and SDL_mixer keeps a clip
+  // decoded in the output's format: mixing in that format keeps them a
+  // quarter of the size of 44.1 kHz stereo (about 5 MiB for all of them
+  // rather than 20) and loses nothing they hold.
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
     App::Log(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); sounds are recorded only");
     return;
   }
