@@ -21,7 +21,7 @@ std::recursive_mutex& LogMutex() {
 void App::Log(const std::string& text) {
   std::lock_guard<std::recursive_mutex> lock(LogMutex());
   if (keepLog) logLines.push_back(text);
-  Trace("log " + text);
+  if (trace) Trace("log " + text);
 }
 
 void App::Trace(const std::string& line) {

@@ -50,21 +50,22 @@ void ScrollView::OnDrag(const PointerEvent& e) {
 namespace {
 class RecorderBackend : public AudioBackend {
  public:
+  RecorderBackend() { looping_.reserve(32); }
   int Play(const std::string& clip, bool loop, float volume) override {
     Audio::Note(loop ? "loop" : "play", clip, volume);
     int id = next_++;
-    if (loop) looping_[id] = true;
+    if (loop) looping_.push_back(id);
     return id;
   }
   void Stop(int voice) override {
-    if (looping_.erase(voice)) Audio::Note("stop", "", 0);
+    if (std::erase(looping_, voice)) Audio::Note("stop", "", 0);
   }
   void SetVolume(int, float v) override { Audio::Note("volume", "", v); }
-  bool Playing(int voice) override { return looping_.count(voice) > 0; }
+  bool Playing(int voice) override { return std::find(looping_.begin(), looping_.end(), voice) != looping_.end(); }
 
  private:
   int next_ = 1;
-  std::map<int, bool> looping_;
+  std::vector<int> looping_;  // the voices that loop, as they started
 };
 RecorderBackend g_recorder;
 AudioBackend* g_backend = nullptr;
@@ -120,7 +121,7 @@ void ParticleSystem::Play() {
   playing_ = true;
   emitTime_ = 0;
   emitAcc_ = 0;
-  if (particles_.capacity() < size_t(maxParticles)) particles_.reserve(size_t(maxParticles));
+  ReserveParticles();
   Emit(burst);
 }
 

@@ -161,6 +161,11 @@ class ParticleSystem : public Component {
   void Stop();
   bool isPlaying() const { return playing_; }
   void Simulate(float dt);
+  // Room for its most particles, made as the scene loads: the first burst
+  // in play then takes no new memory.
+  void ReserveParticles() {
+    if (particles_.capacity() < size_t(maxParticles)) particles_.reserve(size_t(maxParticles));
+  }
   const std::vector<Particle>& particles() const { return particles_; }
   void Awake() override { if (playOnAwake) Play(); }
 

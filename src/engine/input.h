@@ -3,9 +3,9 @@
 // finger makes one drag. Tests and the built-in player feed the same queue.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 
+#include "engine/fifo.h"
 #include "engine/math.h"
 
 namespace rr {
@@ -56,8 +56,8 @@ class Input {
   static void Down(const DrawList& list, Vec2 px);
   static void Move(Vec2 px);
   static void Up(const DrawList& list, Vec2 px);
-  static inline std::deque<PointerInput> queue_;
-  static inline std::deque<Key> keys_;
+  static inline Fifo<PointerInput> queue_{64};
+  static inline Fifo<Key> keys_{8};
   static inline bool held_ = false, dragging_ = false;
   static inline Vec2 pos_, pressPos_, last_;
   static inline GameObject *downTarget_ = nullptr, *clickTarget_ = nullptr, *dragTarget_ = nullptr, *lastHit_ = nullptr;

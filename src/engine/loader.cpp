@@ -970,6 +970,7 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     within("rate", c->rate, 0, 10000);
     within("lifetime", c->lifetime, 0, 600);
     within("duration", c->duration, 0, 1e6);
+    if (c->maxParticles >= 1 && c->maxParticles <= ParticleSystem::kMostParticles) c->ReserveParticles();
   }
   if (j.contains("animator")) {
     auto* c = o->Add<Animator>();

@@ -137,7 +137,6 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   return raw;
 }
 
-GameObject* GameObject::Find(const std::string& path) const { return FindPath(path); }
 
 // Walks the path's parts in place: a lookup made every frame allocates nothing.
 GameObject* GameObject::FindPath(std::string_view path) const {
@@ -271,8 +270,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
 Canvas* GameObject::canvas() const { return GetInParent<Canvas>(); }
 
 // ------------------------------------------------------------ Scene
-GameObject* Scene::Find(const std::string& path) const {
-  std::string_view p = path;
+GameObject* Scene::Find(std::string_view p) const {
   size_t slash = p.find('/');
   std::string_view head = p.substr(0, slash);
   for (auto& r : roots)

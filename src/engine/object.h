@@ -95,7 +95,7 @@ class GameObject {
   void SetParent(GameObject* newParent, bool worldPositionStays = true);
   GameObject* AddChild(std::unique_ptr<GameObject> child);
   // "A/B/C" below this object.
-  GameObject* Find(const std::string& path) const;
+  GameObject* Find(std::string_view path) const { return FindPath(path); }
   GameObject* FindPath(std::string_view path) const;
   std::string path() const;
   size_t siblingIndex() const;
@@ -182,7 +182,7 @@ class Scene {
   std::string name;
   int buildIndex = -1;
   std::vector<std::unique_ptr<GameObject>> roots;
-  GameObject* Find(const std::string& path) const;
+  GameObject* Find(std::string_view path) const;
 };
 
 }  // namespace rr

@@ -63,6 +63,11 @@ struct State {
     before.clear();
     entered.clear();
     contactEntries = 0;
+    // Room for the contacts of a busy scene from the first step on.
+    for (auto* v : {&listener.events, &stepEvents}) v->reserve(64);
+    for (auto* v : {&touching, &before, &entered}) v->reserve(64);
+    triggers.reserve(256);
+    bodies.reserve(64);
   }
 };
 State& S() {

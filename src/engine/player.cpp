@@ -33,7 +33,7 @@ void Player::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-GameObject* Player::Find(const std::string& path) const { return World::Get().Find(path); }
+GameObject* Player::Find(std::string_view path) const { return World::Get().Find(path); }
 
 Vec2 Player::WorldCentre(const GameObject* o) {
   Vec2 size = o->rectSize();
@@ -54,10 +54,10 @@ WaitUntil Player::Active(const std::string& path) {
   });
 }
 
-WaitUntil Player::Tap(const std::string& path) {
+WaitUntil Player::Tap(std::string_view path) {
   GameObject* o = Find(path);
   if (!o) {
-    App::Log("player: nothing to tap at " + path);
+    App::Log("player: nothing to tap at " + std::string(path));
     return Done();
   }
   Vec2 p = WorldCentre(o);
@@ -67,23 +67,28 @@ WaitUntil Player::Tap(const std::string& path) {
   return Done();
 }
 
-WaitUntil Player::DragToPoint(const std::string& path, Vec2 to, float seconds) {
-  return Rub(path, {to}, seconds);
+WaitUntil Player::DragToPoint(std::string_view path, Vec2 to, float seconds) {
+  return Stroke(path, &to, 1, seconds);
 }
 
-WaitUntil Player::DragTo(const std::string& path, const std::string& targetPath, float seconds) {
+WaitUntil Player::DragTo(std::string_view path, std::string_view targetPath, float seconds) {
   GameObject* t = Find(targetPath);
   if (!t) {
-    App::Log("player: no drag target at " + targetPath);
+    App::Log("player: no drag target at " + std::string(targetPath));
     return Done();
   }
-  return Rub(path, {WorldCentre(t)}, seconds);
+  Vec2 to = WorldCentre(t);
+  return Stroke(path, &to, 1, seconds);
 }
 
-WaitUntil Player::Rub(const std::string& path, std::vector<Vec2> points, float secondsPerLeg) {
+WaitUntil Player::Rub(std::string_view path, const std::vector<Vec2>& points, float secondsPerLeg) {
+  return Stroke(path, points.data(), points.size(), secondsPerLeg);
+}
+
+WaitUntil Player::Stroke(std::string_view path, const Vec2* points, size_t count, float secondsPerLeg) {
   GameObject* o = Find(path);
   if (!o) {
-    App::Log("player: nothing to drag at " + path);
+    App::Log("player: nothing to drag at " + std::string(path));
     return Done();
   }
   Vec2 from = WorldCentre(o);
@@ -91,7 +96,8 @@ WaitUntil Player::Rub(const std::string& path, std::vector<Vec2> points, float s
   // Start moving a little so the drag begins, as a finger would.
   int framesPerLeg = std::max(2, int(std::lround(secondsPerLeg * 60)));
   Vec2 cur = from;
-  for (Vec2 to : points) {
+  for (size_t k = 0; k < count; ++k) {
+    Vec2 to = points[k];
     for (int i = 1; i <= framesPerLeg; ++i) {
       float u = float(i) / float(framesPerLeg);
       Queue(1, PointerInput::Type::Move, cur + (to - cur) * u);
@@ -102,10 +108,10 @@ WaitUntil Player::Rub(const std::string& path, std::vector<Vec2> points, float s
   return Done();
 }
 
-WaitUntil Player::Hold(const std::string& path, float seconds) {
+WaitUntil Player::Hold(std::string_view path, float seconds) {
   GameObject* o = Find(path);
   if (!o) {
-    App::Log("player: nothing to hold at " + path);
+    App::Log("player: nothing to hold at " + std::string(path));
     return Done();
   }
   Vec2 p = WorldCentre(o);

@@ -6,13 +6,14 @@
 //     co_await p.Tap("Canvas/PlayButton");
 //   }
 #pragma once
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/fifo.h"
 #include "engine/input.h"
 
 namespace rr {
@@ -25,18 +26,18 @@ class Player : public Behaviour {
   static inline Player* instance = nullptr;
 
   // The object at a path in the active scene (nullptr when missing).
-  GameObject* Find(const std::string& path) const;
+  GameObject* Find(std::string_view path) const;
   // Wait until the object exists and shows.
   WaitUntil Active(const std::string& path);
   // Press and release on the object.
-  WaitUntil Tap(const std::string& path);
+  WaitUntil Tap(std::string_view path);
   // Press the object, carry it to the target's place (or a world point) and let go.
-  WaitUntil DragTo(const std::string& path, const std::string& targetPath, float seconds = 0.6f);
-  WaitUntil DragToPoint(const std::string& path, Vec2 world, float seconds = 0.6f);
+  WaitUntil DragTo(std::string_view path, std::string_view targetPath, float seconds = 0.6f);
+  WaitUntil DragToPoint(std::string_view path, Vec2 world, float seconds = 0.6f);
   // Press the object and move it through the world points, then let go.
-  WaitUntil Rub(const std::string& path, std::vector<Vec2> points, float secondsPerLeg = 0.3f);
+  WaitUntil Rub(std::string_view path, const std::vector<Vec2>& points, float secondsPerLeg = 0.3f);
   // Press the object and keep the finger down for a while.
-  WaitUntil Hold(const std::string& path, float seconds);
+  WaitUntil Hold(std::string_view path, float seconds);
   // Where an object shows, in world canvas units (its rectangle's centre).
   static Vec2 WorldCentre(const GameObject* o);
   bool idle() const { return actions_.empty(); }
@@ -61,8 +62,9 @@ class Player : public Behaviour {
     PointerInput e;
   };
   WaitUntil Done();
+  WaitUntil Stroke(std::string_view path, const Vec2* points, size_t count, float secondsPerLeg);
   void Queue(int frames, PointerInput::Type t, Vec2 world);
-  std::deque<Action> actions_;
+  Fifo<Action> actions_{256};  // a long rub is a few hundred steps
   int coverFrames_ = 0;  // frames the cover's close button has shown
 };
 

@@ -90,11 +90,39 @@ void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, boo
   for (const GameObject* ch : o->children()) Visit(ch, m, alpha, blocked, false);
 }
 
+void DrawList::Reserve() {
+  World& w = World::Get();
+  reservedAt_ = w.treesAdded();
+  size_t draws = 0, slots = 0;
+  auto count = [&](auto& self, const GameObject* o) -> void {
+    for (auto& c : o->components()) {
+      Kind k = KindOf(c.get());
+      if (k == kImage || k == kText || k == kParticles) ++draws;
+      else if (k == kCanvas) ++slots;
+    }
+    for (const GameObject* ch : o->children()) self(self, ch);
+  };
+  auto root = [&](const GameObject* r) {
+    ++slots;
+    count(count, r);
+  };
+  if (Scene* s = w.activeScene())
+    for (auto& r : s->roots) root(r.get());
+  for (GameObject* r : w.persistentRoots()) root(r);
+  cmds.reserve(draws);
+  scratch_.reserve(draws);
+  pending_.reserve(slots);
+  slots_.reserve(slots);
+}
+
 void DrawList::Build() {
   cmds.clear();
   slots_.clear();
   pending_.clear();
   World& w = World::Get();
+  // A new scene or a new tree (a popup, a banner): make room at once for
+  // all of it, so that what comes into view later needs no more.
+  if (w.treesAdded() != reservedAt_) Reserve();
   int seq = 0;
   auto addRoots = [&](GameObject* r) {
     if (!r->activeSelf() || r->pendingDestroy()) return;

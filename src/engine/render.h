@@ -3,6 +3,7 @@
 // dragged object comes to the front); inside a canvas, objects draw in
 // hierarchy order. The pointer raycast walks the same list backwards.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,15 @@ class DrawList {
     int layer, order, seq;
   };
   void Visit(const GameObject* o, const Affine& parent, float alpha, bool blocked, bool slotRoot);
+  // Room for everything the world's trees could draw, shown or not.
+  void Reserve();
   enum Kind : signed char { kOther, kImage, kText, kParticles, kCanvas, kGroup };
   static Kind KindOf(const Component* c);
   std::vector<DrawCmd> scratch_;
   std::vector<Pending> pending_;
   std::vector<Slot> slots_;
   std::vector<size_t> order_;
+  uint64_t reservedAt_ = ~uint64_t(0);  // World::treesAdded() when Reserve last ran
 };
 
 // The renderer behind the draw list (SDL in a window or into a surface).

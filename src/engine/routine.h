@@ -9,14 +9,27 @@
 // started it and ends when that behaviour is destroyed (its scene unloads).
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 
 namespace rr {
 
+// Where routines keep their state: blocks of a few sizes, handed back when a
+// routine ends and given to the next one, so that starting a routine in play
+// takes no new memory.
+namespace RoutineFrames {
+void* Take(std::size_t bytes);
+void Give(void* block, std::size_t bytes) noexcept;
+// Blocks waiting for a routine (tests).
+std::size_t Spare();
+}  // namespace RoutineFrames
+
 class Routine {
  public:
   struct promise_type {
+    static void* operator new(std::size_t bytes) { return RoutineFrames::Take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { RoutineFrames::Give(block, bytes); }
     double wakeAt = 0;     // in the clock chosen by realtime
     bool realtime = false;
     std::function<bool()> until;  // resume once this is true

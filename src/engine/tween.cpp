@@ -200,6 +200,17 @@ struct Pool {
   std::deque<Tween> slots;
   std::vector<size_t> free;
   std::vector<size_t> live;  // indices of slots in play, in creation order
+  // Slots made at once before the first tween: more than a busy scene runs
+  // together, so that a scene never makes one while it plays.
+  static constexpr size_t kFirstSlots = 256;
+  Pool() { Prepare(); }
+  void Prepare() {
+    if (!slots.empty()) return;
+    slots.resize(kFirstSlots);
+    free.reserve(kFirstSlots);
+    live.reserve(kFirstSlots);
+    for (size_t i = kFirstSlots; i-- > 0;) free.push_back(i);  // the lowest first
+  }
 };
 Pool& P() {
   static Pool p;
@@ -214,6 +225,7 @@ Tween& Tweens::Create(GameObject* obj, Image* img, TweenProp prop, Vec3 to, floa
     return g_dummy;  // a tween of nothing does nothing
   }
   Pool& p = P();
+  p.Prepare();
   size_t idx;
   if (!p.free.empty()) {
     idx = p.free.back();

@@ -61,7 +61,14 @@ bool Behaviour::Invoke(const std::string& op, const OpArg& arg) {
 }
 
 // ------------------------------------------------------------ World
-World::World() = default;
+World::World() {
+  // Room for the removals of a busy frame, so that taking things away in
+  // play makes no new lists.
+  for (auto* v : {&destroyObjects_, &spareObjects_}) v->reserve(64);
+  for (auto* v : {&destroyComponents_, &spareComponents_}) v->reserve(64);
+  routines_.reserve(64);
+  pausedSteps_.reserve(8);
+}
 
 World& World::Get() {
   if (!g_world) g_world = new World();
@@ -174,11 +181,12 @@ void World::Destroy(GameObject* o) {
   if (!o || o->pendingDestroy_) return;
   destroyObjects_.push_back(o);
   // Mark the whole tree now: nothing in it reports anything more.
-  std::function<void(GameObject*)> mark = [&](GameObject* g) {
-    g->pendingDestroy_ = true;
-    for (GameObject* c : g->childPtrs_) mark(c);
-  };
-  mark(o);
+  MarkRemoved(o);
+}
+
+void World::MarkRemoved(GameObject* o) {
+  o->pendingDestroy_ = true;
+  for (GameObject* c : o->childPtrs_) MarkRemoved(c);
 }
 
 void World::Destroy(Component* c) {
@@ -208,8 +216,11 @@ void World::DestroyTree(GameObject* o) {
 
 void World::FlushDestroyed() {
   while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
+    // The lists trade places with spare ones, so that their storage is kept
+    // from one removal to the next (a removal inside a removal makes its own).
+    std::vector<Component*> comps = std::move(spareComponents_);
+    comps.clear();
+    comps.swap(destroyComponents_);
     for (Component* c : comps) {
       GameObject* o = c->go_;
       if (c->awoken_) c->OnDestroy();
@@ -221,8 +232,11 @@ void World::FlushDestroyed() {
           break;
         }
     }
-    auto objs = std::move(destroyObjects_);
-    destroyObjects_.clear();
+    comps.clear();
+    spareComponents_ = std::move(comps);
+    std::vector<GameObject*> objs = std::move(spareObjects_);
+    objs.clear();
+    objs.swap(destroyObjects_);
     for (GameObject* o : objs) {
       DestroyTree(o);
       // Unlink from its parent, scene or the survivors and free it.
@@ -251,15 +265,24 @@ void World::FlushDestroyed() {
         }
       }
     }
+    objs.clear();
+    spareObjects_ = std::move(objs);
   }
 }
 
 namespace {
-void FindTagIn(GameObject* o, const std::string& tag, std::vector<GameObject*>& out, bool first) {
-  if (first && !out.empty()) return;
+void FindTagIn(GameObject* o, const std::string& tag, std::vector<GameObject*>& out) {
   if (!o->activeSelf() || o->pendingDestroy()) return;
   if (o->tag() == tag) out.push_back(o);
-  for (GameObject* c : o->children()) FindTagIn(c, tag, out, first);
+  for (GameObject* c : o->children()) FindTagIn(c, tag, out);
+}
+// The first shown object with the tag, depth first (asked every frame under a cover).
+GameObject* FirstWithTag(GameObject* o, const std::string& tag) {
+  if (!o->activeSelf() || o->pendingDestroy()) return nullptr;
+  if (o->tag() == tag) return o;
+  for (GameObject* c : o->children())
+    if (GameObject* g = FirstWithTag(c, tag)) return g;
+  return nullptr;
 }
 }  // namespace
 
@@ -272,21 +295,23 @@ std::vector<GameObject*> World::roots() const {
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-  std::vector<GameObject*> out;
-  for (GameObject* r : roots()) FindTagIn(r, tag, out, true);
-  return out.empty() ? nullptr : out[0];
+  if (active_)
+    for (auto& r : active_->roots)
+      if (GameObject* g = FirstWithTag(r.get(), tag)) return g;
+  for (GameObject* r : persistentPtrs_)
+    if (GameObject* g = FirstWithTag(r, tag)) return g;
+  return nullptr;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
-  for (GameObject* r : roots()) FindTagIn(r, tag, out, false);
+  for (GameObject* r : roots()) FindTagIn(r, tag, out);
   return out;
 }
 
-GameObject* World::Find(const std::string& path) const {
+GameObject* World::Find(std::string_view p) const {
   if (active_)
-    if (GameObject* g = active_->Find(path)) return g;
-  std::string_view p = path;
+    if (GameObject* g = active_->Find(p)) return g;
   size_t slash = p.find('/');
   std::string_view head = p.substr(0, slash);
   for (GameObject* r : persistentPtrs_)
@@ -294,7 +319,7 @@ GameObject* World::Find(const std::string& path) const {
   return nullptr;
 }
 
-Behaviour* World::FindBehaviour(const std::string& typeName) const {
+Behaviour* World::FindBehaviour(std::string_view typeName) const {
   for (Behaviour* b : behaviours_)
     if (!b->pendingDestroy() && typeName == b->typeName()) return b;
   return nullptr;
@@ -318,6 +343,7 @@ GameObject* World::Instantiate(std::unique_ptr<GameObject> root, GameObject* par
     active_->roots.push_back(std::move(root));
   }
   MarkLive(raw, active_.get());
+  ++treesAdded_;
   if (raw->activeInHierarchy()) raw->DeliverActivation(true);
   return raw;
 }
@@ -374,6 +400,7 @@ void World::DoLoad(const std::string& name) {
     FlushDestroyed();
   }
   active_ = std::move(next);
+  ++treesAdded_;
   WakeScene(*active_);
   App::Trace("scene " + active_->name);
   for (auto& fn : onSceneStarted) fn(active_->name);
@@ -394,9 +421,11 @@ void World::Frame(float realDt) {
     ++Time::frameCount;
     if (inputStep) inputStep();
     FlushDestroyed();
-    // A step may register or replace steps: run this frame's copy.
-    auto steps = whilePaused;
-    for (auto& [name, step] : steps) step(realDt);
+    // A step may register or replace steps: run this frame's copy (in a
+    // list kept from frame to frame).
+    pausedSteps_.clear();
+    for (auto& [name, step] : whilePaused) pausedSteps_.push_back(step);
+    for (auto& step : pausedSteps_) step(realDt);
     FlushDestroyed();
     return;
   }

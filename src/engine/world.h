@@ -1,11 +1,13 @@
 // The running game: the loaded scene, objects that survive scene loads, the
 // frame loop and the work deferred to the end of a step.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -46,7 +48,10 @@ class World {
   // load itself then reports why.
   bool Prepare(const std::string& name);
   Scene* activeScene() { return active_.get(); }
-  std::string activeSceneName() const { return active_ ? active_->name : std::string(); }
+  const std::string& activeSceneName() const {
+    static const std::string none;
+    return active_ ? active_->name : none;
+  }
   // Called whenever a scene has started (after its objects woke).
   std::vector<std::function<void(const std::string&)>> onSceneStarted;
   // Called when a load fails: the message names what and where.
@@ -63,7 +68,7 @@ class World {
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
   // "Canvas/Button" in the active scene (or among the surviving objects).
-  GameObject* Find(const std::string& path) const;
+  GameObject* Find(std::string_view path) const;
   template <class T>
   T* FindObjectOfType() const {
     for (Behaviour* b : behaviours_)
@@ -80,13 +85,15 @@ class World {
         if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
     return out;
   }
-  Behaviour* FindBehaviour(const std::string& typeName) const;
+  Behaviour* FindBehaviour(std::string_view typeName) const;
   const std::vector<GameObject*>& persistentRoots() const { return persistentPtrs_; }
   // Every root: the active scene's, then the survivors'.
   std::vector<GameObject*> roots() const;
 
   // Adopt a new object tree into the active scene (tests build scenes this way too).
   GameObject* Instantiate(std::unique_ptr<GameObject> root, GameObject* parent = nullptr);
+  // Counts scene loads and adopted trees: when it moves, there may be more to draw.
+  uint64_t treesAdded() const { return treesAdded_; }
 
   // One frame: start, physics steps, input, updates, routines, tweens,
   // deferred removals and a pending scene load.
@@ -131,15 +138,20 @@ class World {
   void RunRoutines();
   void WakeScene(Scene& s);
   static void MarkLive(GameObject* o, Scene* s);
+  static void MarkRemoved(GameObject* o);
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> prepared_;
   std::string preparedName_;
+  uint64_t treesAdded_ = 0;
   std::vector<std::unique_ptr<GameObject>> persistent_;
   std::vector<GameObject*> persistentPtrs_;
   std::vector<Behaviour*> behaviours_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
+  std::vector<GameObject*> spareObjects_;
+  std::vector<std::function<void(float)>> pausedSteps_;
+  std::vector<Component*> spareComponents_;
   std::string pendingLoad_;
   bool havePendingLoad_ = false;
   bool paused_ = false;

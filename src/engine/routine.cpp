@@ -1,0 +1,81 @@
+#include "engine/routine.h"
+
+#include <new>
+
+namespace rr::RoutineFrames {
+
+namespace {
+
+// Sizes in steps of 64 bytes up to 2 KiB; a larger routine (rare) takes its
+// own memory. Under the address sanitizer every routine does, so that a
+// routine used after its end is still caught.
+constexpr std::size_t kStep = 64, kSizes = 32;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+struct Block {
+  Block* next;
+};
+
+struct Pool {
+  Block* spare[kSizes] = {};
+  std::size_t count = 0;
+  // A few blocks of each common size from the start: the routines a scene
+  // starts as it plays (a delay after a step, a wait for a button) find
+  // them ready.
+  Pool() {
+    if (!kPooled) return;
+    constexpr std::size_t kCommonSizes = 16, kEach = 8;
+    for (std::size_t s = 0; s < kCommonSizes; ++s)
+      for (std::size_t i = 0; i < kEach; ++i) Push(s, ::operator new((s + 1) * kStep));
+  }
+  void Push(std::size_t size, void* p) {
+    auto* b = static_cast<Block*>(p);
+    b->next = spare[size];
+    spare[size] = b;
+    ++count;
+  }
+};
+
+Pool& P() {
+  static Pool* pool = new Pool;  // never freed: routines may end as the program does
+  return *pool;
+}
+
+std::size_t SizeOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
+
+}  // namespace
+
+void* Take(std::size_t bytes) {
+  std::size_t s = SizeOf(bytes);
+  if (!kPooled || s >= kSizes) return ::operator new(bytes);
+  Pool& p = P();
+  if (Block* b = p.spare[s]) {
+    p.spare[s] = b->next;
+    --p.count;
+    return b;
+  }
+  return ::operator new((s + 1) * kStep);
+}
+
+void Give(void* block, std::size_t bytes) noexcept {
+  std::size_t s = SizeOf(bytes);
+  if (!kPooled || s >= kSizes) {
+    ::operator delete(block);
+    return;
+  }
+  P().Push(s, block);
+}
+
+std::size_t Spare() { return P().count; }
+
+}  // namespace rr::RoutineFrames
