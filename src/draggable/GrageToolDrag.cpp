@@ -17,24 +17,26 @@ using namespace rr;
 namespace {
 
 // Which controller hides the tutorial hands, by the scene it runs. A scene
-// not listed here has no hands to hide.
-const std::map<std::string, std::string>& HandControllers() {
-  static const std::map<std::string, std::string> table = {
-      {"5.AmbulanceWorkingScene", "GrageScript"},
-      {"6.PetrolPumpScene", "PetrolPumpCode"},
-      {"Level1", "AccidentLevel1Script"},
-      {"Level2", "AccidentLevel2Script"},
-      {"Level3", "AccidentLevel3Script"},
-      {"Level4", "AccidentLevel4Script"},
-      {"Level5", "AccidentLevel5Script"},
-      {"8.Level1ClinicsScene", "AccidentLevel1ClinicScript"},
-      {"10.Level2ClinicsScene", "AccidentLevel2ClinicScript"},
-      {"12.Level3ClinicsScene", "AccidentLevel3ClinicScript"},
-      {"14.Level4ClinicsScene", "AccidentLevel4ClinicScript"},
-      {"16.Level5ClinicsScene", "AccidentLevel5ClinicScript"},
-  };
-  return table;
-}
+// not listed here has no hands to hide. (Looked up at every pick-up: a
+// fixed table, nothing made.)
+struct HandController {
+  const char* scene;
+  const char* controller;
+};
+constexpr HandController kHandControllers[] = {
+    {"5.AmbulanceWorkingScene", "GrageScript"},
+    {"6.PetrolPumpScene", "PetrolPumpCode"},
+    {"Level1", "AccidentLevel1Script"},
+    {"Level2", "AccidentLevel2Script"},
+    {"Level3", "AccidentLevel3Script"},
+    {"Level4", "AccidentLevel4Script"},
+    {"Level5", "AccidentLevel5Script"},
+    {"8.Level1ClinicsScene", "AccidentLevel1ClinicScript"},
+    {"10.Level2ClinicsScene", "AccidentLevel2ClinicScript"},
+    {"12.Level3ClinicsScene", "AccidentLevel3ClinicScript"},
+    {"14.Level4ClinicsScene", "AccidentLevel4ClinicScript"},
+    {"16.Level5ClinicsScene", "AccidentLevel5ClinicScript"},
+};
 
 GrageToolEffects* Workshop() {
   if (GrageToolEffects::current) return GrageToolEffects::current;
@@ -88,13 +90,14 @@ void DragSettings::DescribeDrag(Fields& f) {
 
 // ------------------------------------------------------------ shared steps
 
-std::string GrageToolDrag::HandControllerOf(const std::string& sceneName) {
-  auto it = HandControllers().find(sceneName);
-  return it == HandControllers().end() ? std::string() : it->second;
+std::string_view GrageToolDrag::HandControllerOf(std::string_view sceneName) {
+  for (const HandController& h : kHandControllers)
+    if (sceneName == h.scene) return h.controller;
+  return {};
 }
 
-void GrageToolDrag::HideSceneHands(const std::string& sceneName) {
-  std::string type = HandControllerOf(sceneName);
+void GrageToolDrag::HideSceneHands(std::string_view sceneName) {
+  std::string_view type = HandControllerOf(sceneName);
   if (type.empty()) return;
   auto* c = dynamic_cast<HandIndicationController*>(World::Get().FindBehaviour(type));
   if (c) c->Hand_IndicationMethod();

@@ -9,6 +9,7 @@
 // is), or remove it for good once the tool has done its work.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
@@ -73,9 +74,9 @@ class GrageToolDrag : public rr::Behaviour,
 
   // ---- The carrying steps, shared with the workshop's own tool variant.
   // Hide the tutorial hands of the active scene's controller (by scene name).
-  static void HideSceneHands(const std::string& sceneName);
+  static void HideSceneHands(std::string_view sceneName);
   // The controller type whose hands a scene hides ("" for none).
-  static std::string HandControllerOf(const std::string& sceneName);
+  static std::string_view HandControllerOf(std::string_view sceneName);
   // The idle pulses started with the scene.
   static void StartIdlePulses(rr::GameObject* o, bool animbool, int scale);
   // Pulse the scale towards (to, to) and back, for ever, from 2 s on.

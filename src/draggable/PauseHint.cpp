@@ -67,6 +67,7 @@ void HintTarget::Describe(Fields& f) {
 }
 
 void HintTarget::OnEnable() {
+  if (all_.capacity() == 0) all_.reserve(64);  // more than a scene has: showing one later takes nothing new
   if (std::find(all_.begin(), all_.end(), this) == all_.end()) all_.push_back(this);
 }
 

@@ -300,11 +300,22 @@ void SimulatedAdNetwork::RunPending() {
   double now = rr::Time::realtime + 1e-9;
   // Most frames nothing is due: nothing to sort out.
   if (std::none_of(due_.begin(), due_.end(), [now](const Due& d) { return d.at <= now; })) return;
-  std::vector<Due> ready, later;
-  for (Due& d : due_) (d.at <= now ? ready : later).push_back(std::move(d));
-  due_ = std::move(later);
-  std::stable_sort(ready.begin(), ready.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+  // Out with what is due, the rest kept in order, in lists that keep their
+  // storage from one event to the next.
+  std::vector<Due> ready;
+  ready.swap(ready_);
+  size_t kept = 0;
+  for (size_t i = 0; i < due_.size(); ++i) {
+    if (due_[i].at <= now) ready.push_back(std::move(due_[i]));
+    else if (kept++ != i) due_[kept - 1] = std::move(due_[i]);
+  }
+  due_.erase(due_.begin() + long(kept), due_.end());
+  // Earliest first; those due at the same time in the order they came.
+  for (size_t i = 1; i < ready.size(); ++i)
+    for (size_t j = i; j > 0 && ready[j].at < ready[j - 1].at; --j) std::swap(ready[j], ready[j - 1]);
   for (Due& d : ready) d.fn();
+  ready.clear();
+  ready_.swap(ready);
 }
 
 void SimulatedAdNetwork::Initialize(std::function<void(const AdapterStatusMap&)> done) {

@@ -119,7 +119,7 @@ class SimulatedAdNetwork : public AdNetwork {
   void AppSignal();
   rr::GameObject* Screen(Format f);
 
-  std::vector<Due> due_;
+  std::vector<Due> due_, ready_;
   bool mainThreadEvents_ = false;
   RequestConfiguration config_;
   std::vector<Request> requests_;

@@ -295,7 +295,8 @@ void GrageScript::ToolArrived() {
 
 // ------------------------------------------------------------ the step on screen
 
-std::vector<GameObject*> GrageScript::StepTargets(int k) const {
+const std::vector<GameObject*>& GrageScript::StepTargets(int k) const {
+  static const std::vector<GameObject*> none;
   switch (k) {
     case 0: return AllLeafList;
     case 1: return AllColoredDirt;
@@ -303,13 +304,13 @@ std::vector<GameObject*> GrageScript::StepTargets(int k) const {
     case 3: return AllSoapApplyObj;
     case 4: return AllSoapremoveObj;
     case 5: return AllDropsObj;
-    case 6: {
-      std::vector<GameObject*> v = AllDropsObj2;
-      v.insert(v.end(), PolishObj.begin(), PolishObj.end());
-      return v;
-    }
+    case 6:
+      // The drops and the wax together, in a list kept for it.
+      polishTargets_.assign(AllDropsObj2.begin(), AllDropsObj2.end());
+      polishTargets_.insert(polishTargets_.end(), PolishObj.begin(), PolishObj.end());
+      return polishTargets_;
     case 7: return PolishRemoveObj;
-    default: return {};
+    default: return none;
   }
 }
 

@@ -93,8 +93,9 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   // Open the lowest locked level card and remember it for level selection.
   void SetMehtod();
 
-  // The targets still waiting for washing tool k (0 to 7).
-  std::vector<rr::GameObject*> StepTargets(int k) const;
+  // The targets still waiting for washing tool k (0 to 7). Asked every
+  // frame (the bar, the hint spot): it copies nothing.
+  const std::vector<rr::GameObject*>& StepTargets(int k) const;
   // The tool's contact object: its child that carries the contact rules.
   static rr::GameObject* ContactOf(rr::GameObject* tool);
   // How much of the step of the tool in use is done, 0 to 1, as the bar shows it.
@@ -125,6 +126,7 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   // many targets it had when it came, and whether the bar showed it done.
   int step_ = -1;
   size_t stepTotal_ = 0;
+  mutable std::vector<rr::GameObject*> polishTargets_;  // what StepTargets(6) hands out
   bool stepShownDone_ = false;
 };
 
