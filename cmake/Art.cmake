@@ -26,4 +26,18 @@ foreach(svg ${RR_SVGS})
     COMMENT "Drawing art/${rel_png}" VERBATIM)
   list(APPEND RR_PNGS ${png})
 endforeach()
+# The big pictures of the first screens also come at a quarter of their size
+# (<name>.small.png, a few KB each): a start-up draws its first frame from
+# them while the full art is still being decoded, then swaps it in.
+set(RR_SMALL_FIRST shell/splash_bg shell/logo shell/loading_bg shell/loading_ambulance)
+foreach(id ${RR_SMALL_FIRST})
+  set(svg ${CMAKE_SOURCE_DIR}/assets/art/${id}.svg)
+  set(png ${CMAKE_BINARY_DIR}/assets/art/${id}.small.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -DSVG=${svg} -DPNG=${png} -DRSVG=${RSVG_CONVERT} -DPNGQUANT=${PNGQUANT} -DZOOM=0.25
+            -P ${CMAKE_SOURCE_DIR}/cmake/draw_svg.cmake
+    DEPENDS ${svg} ${CMAKE_SOURCE_DIR}/cmake/draw_svg.cmake ${CMAKE_BINARY_DIR}/assets/art/${id}.png
+    COMMENT "Drawing art/${id}.small.png" VERBATIM)
+  list(APPEND RR_PNGS ${png})
+endforeach()
 add_custom_target(rr_art ALL DEPENDS ${RR_PNGS})

@@ -137,6 +137,30 @@ DecodedArt DecodeArt(const std::string& id, float scale) {
   return d;
 }
 
+DecodedArt DecodeSmallArt(const std::string& id) {
+  DecodedArt d;
+  d.id = id;
+  // The full picture's size, from its PNG header.
+  SDL_RWops* rw = SDL_RWFromFile(Assets::SpritePath(id).c_str(), "rb");
+  if (!rw) return d;
+  Uint8 head[24] = {};
+  bool png = SDL_RWread(rw, head, 1, sizeof head) == sizeof head && head[1] == 'P' && head[2] == 'N' && head[3] == 'G';
+  SDL_RWclose(rw);
+  if (!png) return d;
+  int w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+  int h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
+  SDL_Surface* raw = IMG_Load(Assets::SmallSpritePath(id).c_str());
+  if (!raw) return d;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!rgba) return d;
+  d.w = w;
+  d.h = h;
+  d.opaque = Opaque(rgba);
+  d.pixels = rgba;
+  return d;
+}
+
 std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float scale) {
   std::vector<DecodedArt> out(ids.size());
   std::atomic<size_t> next{0};
@@ -160,6 +184,7 @@ struct Ahead {
   std::thread worker;
   float scale = 0;
   std::vector<DecodedArt> done;
+  std::atomic<bool> busy{false};
 
   void Join() {
     if (worker.joinable()) worker.join();
@@ -187,9 +212,11 @@ void ArtPrefetch::Start(std::vector<std::string> ids, float scale) {
   a.Join();
   a.Free();
   a.scale = scale;
+  a.busy = true;
   a.worker = std::thread([&a, ids = std::move(ids), scale] {
     std::vector<DecodedArt> got = DecodeArtAll(ids, scale);
     a.done = std::move(got);
+    a.busy = false;
   });
 }
 
@@ -203,6 +230,8 @@ std::vector<DecodedArt> ArtPrefetch::Take(float scale) {
   a.scale = 0;
   return out;
 }
+
+bool ArtPrefetch::Busy() { return TheAhead().busy; }
 
 void ArtPrefetch::Drop() {
   Ahead& a = TheAhead();

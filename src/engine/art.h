@@ -19,6 +19,9 @@ struct DecodedArt {
 
 // Read a sprite's PNG and bring it to `scale` of its own size (never larger).
 DecodedArt DecodeArt(const std::string& id, float scale);
+// The sprite's quarter-size copy, as it is (w and h still give the full
+// picture's size); no pixels when the sprite has none.
+DecodedArt DecodeSmallArt(const std::string& id);
 // Decode many sprites on up to three threads (one in the browser).
 std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float scale);
 
@@ -31,6 +34,8 @@ class ArtPrefetch {
   // What was decoded, when it was decoded at this scale (waits for the
   // thread to finish); otherwise nothing, and the pictures are let go.
   static std::vector<DecodedArt> Take(float scale);
+  // Still decoding (Take would wait)?
+  static bool Busy();
   // Let go of anything not taken.
   static void Drop();
 };

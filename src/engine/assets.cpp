@@ -29,6 +29,9 @@ void Assets::Locate(const char* argv0) {
 std::string Assets::ScenePath(const std::string& name) { return (fs::path(dataDir) / "scenes" / (name + ".json")).string(); }
 std::string Assets::PrefabPath(const std::string& name) { return (fs::path(dataDir) / "prefabs" / (name + ".json")).string(); }
 std::string Assets::SpritePath(const std::string& id) { return (fs::path(genDir) / "art" / (id + ".png")).string(); }
+std::string Assets::SmallSpritePath(const std::string& id) {
+  return (fs::path(genDir) / "art" / (id + ".small.png")).string();
+}
 std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".ogg")).string(); }
 // A name too long for a file, or any other trouble asking, reads as "not there".
 bool Assets::SpriteExists(const std::string& id) {

@@ -15,6 +15,8 @@ struct Assets {
   static std::string PrefabPath(const std::string& name);
   static std::string SpritePath(const std::string& id);  // "ui/play" -> .../art/ui/play.png
   static std::string ClipPath(const std::string& id);    // "buttonClick" -> .../sounds/buttonClick.ogg
+  // The quarter-size copy of a start-up picture (".../art/shell/logo.small.png"), where there is one.
+  static std::string SmallSpritePath(const std::string& id);
   static bool SpriteExists(const std::string& id);
   static bool ClipExists(const std::string& id);
   // When false (some tests), sprites and clips are not checked on disk.

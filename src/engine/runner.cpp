@@ -483,6 +483,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     }
     SetWindowIcon(loop->window, hooks.windowIcon);
     loop->renderer = std::make_unique<SdlRenderer>(loop->window, 0, 0);
+    loop->renderer->SmallFirst();
     PreloadEachScene(loop->renderer.get());
 
     int pw = 0, ph = 0;

@@ -153,6 +153,7 @@ void SdlRenderer::DestroyOwn(SDL_Texture* t) {
 }
 
 void SdlRenderer::ReleaseSprites() {
+  later_.clear();
   for (auto& [k, t] : sprites_)
     if (t.own && t.tex) DestroyOwn(t.tex);
   for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
@@ -176,20 +177,62 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
   pages_.clear();
   sprites_ = std::move(keep);
+  // Pictures still drawn from their small copies are made in full now.
+  for (const std::string& id : later_) {
+    auto it = sprites_.find(id);
+    if (it == sprites_.end()) continue;
+    if (it->second.own && it->second.tex) DestroyOwn(it->second.tex);
+    sprites_.erase(it);
+  }
+  later_.clear();
+  laterAsked_ = false;
+  const bool quick = smallFirst_;
+  smallFirst_ = false;
+  framesDrawn_ = 0;
   std::vector<std::string> todo;
   for (const std::string& id : ids)
     if (!sprites_.count(id)) todo.push_back(id);
   // The first scene's art may have been decoded while the window was being
   // made: take it, and decode only what is still missing.
+  // At start-up, art still being decoded is not waited for where a small
+  // copy can stand in for the first frames.
+  const bool waitFor = !(quick && ArtPrefetch::Busy());
   std::vector<DecodedArt> got;
   std::unordered_set<std::string> have;
-  for (DecodedArt& d : ArtPrefetch::Take(artScale_)) {
-    if (d.pixels && std::binary_search(todo.begin(), todo.end(), d.id) && have.insert(d.id).second) got.push_back(d);
-    else if (d.pixels) SDL_FreeSurface(d.pixels);
-  }
+  if (waitFor)
+    for (DecodedArt& d : ArtPrefetch::Take(artScale_)) {
+      if (d.pixels && std::binary_search(todo.begin(), todo.end(), d.id) && have.insert(d.id).second) got.push_back(d);
+      else if (d.pixels) SDL_FreeSurface(d.pixels);
+    }
   std::vector<std::string> rest;
-  for (const std::string& id : todo)
-    if (!have.count(id)) rest.push_back(id);
+  for (const std::string& id : todo) {
+    if (have.count(id)) continue;
+    if (quick) {
+      std::error_code ec;
+      if (std::filesystem::exists(Assets::SmallSpritePath(id), ec)) {
+        DecodedArt d = DecodeSmallArt(id);
+        if (d.pixels) {
+          SpriteTex t;
+          t.tex = UploadOwn(d.pixels);
+          t.w = d.w;
+          t.h = d.h;
+          t.opaque = d.opaque;
+          t.own = true;
+          SDL_FreeSurface(d.pixels);
+          if (t.tex) {
+            sprites_[id] = t;
+            later_.push_back(id);
+            continue;
+          }
+        }
+      }
+    }
+    rest.push_back(id);
+  }
+  // The full pictures come from the start-up decoding still under way, or
+  // from a new one.
+  if (!later_.empty() && waitFor) ArtPrefetch::Start(later_, artScale_);
+  laterAsked_ = !later_.empty();
   for (DecodedArt& d : DecodeArtAll(rest, artScale_)) got.push_back(d);
   std::vector<DecodedArt*> small;
   for (DecodedArt& d : got) {
@@ -264,6 +307,44 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   }
   for (DecodedArt& d : got)
     if (d.pixels) SDL_FreeSurface(d.pixels);
+}
+
+// A picture drawn from its small copy gets its full art.
+void SdlRenderer::Replace(DecodedArt& d) {
+  SpriteTex& t = sprites_[d.id];
+  if (t.own && t.tex) DestroyOwn(t.tex);
+  t = {};
+  t.tex = UploadOwn(d.pixels);
+  t.w = d.w;
+  t.h = d.h;
+  t.opaque = d.opaque;
+  t.own = true;
+  SDL_FreeSurface(d.pixels);
+  d.pixels = nullptr;
+}
+
+// The full art of the pictures drawn from small copies, once it is decoded
+// (never in the first frame: that is what the small copies are for).
+void SdlRenderer::TakeLater() {
+  if (later_.empty() || framesDrawn_ < 1) return;
+  auto drop = [&](const std::string& id) { later_.erase(std::remove(later_.begin(), later_.end(), id), later_.end()); };
+  if (web::kBrowser || !laterAsked_) {
+    // No threads (the browser): one picture a frame, behind the bar.
+    std::string id = later_.front();
+    DecodedArt d = DecodeArt(id, artScale_);
+    if (d.pixels) Replace(d);
+    drop(id);
+    return;
+  }
+  if (ArtPrefetch::Busy()) return;
+  for (DecodedArt& d : ArtPrefetch::Take(artScale_)) {
+    bool wanted = std::find(later_.begin(), later_.end(), d.id) != later_.end();
+    if (wanted && d.pixels) Replace(d);
+    else if (d.pixels) SDL_FreeSurface(d.pixels);
+    if (wanted) drop(d.id);  // one that cannot be read keeps its small copy
+  }
+  // Not among what was decoded (another scale): one a frame from here on.
+  laterAsked_ = false;
 }
 
 // A sprite's texture; one not made ahead (named only from code) is made now.
@@ -615,6 +696,9 @@ void SdlRenderer::Draw(const DrawList& list) {
     ReleaseSprites();
     Preload(std::vector<std::string>(preloaded_));
   }
+  TakeLater();
+  stats.later = int(later_.size());
+  ++framesDrawn_;
   // Keep the text cache small: texts that change every frame (counters) churn.
   if (texts_.size() > 256) {
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);

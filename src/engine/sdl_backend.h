@@ -15,6 +15,9 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Vertex;
+namespace rr {
+struct DecodedArt;
+}
 union SDL_Event;
 struct _TTF_Font;
 struct Mix_Chunk;
@@ -27,6 +30,7 @@ struct RenderStats {
   double pixels = 0;          // pixels filled (clipped to the output)
   int uploads = 0;            // textures made this frame
   int skipped = 0;            // draws left out: under an opaque layer
+  int later = 0;              // pictures still drawn from their quarter-size copies
   int width = 0, height = 0;  // the output, in pixels
 };
 
@@ -51,6 +55,10 @@ class SdlRenderer : public Renderer {
   // Make the textures of these sprites now (a scene's art as it loads);
   // textures of sprites no longer named are let go.
   void Preload(const std::vector<std::string>& ids);
+  // The next Preload (start-up's) may draw the big start-up pictures from
+  // their quarter-size copies while the full ones are decoded behind the
+  // first frames, and swap them in when they are ready.
+  void SmallFirst() { smallFirst_ = true; }
   // The scale the art is loaded at for an output this many pixels high.
   static float ArtScale(int outputHeight);
   // Switch batching and the skipping of covered draws off (tests compare the pictures).
@@ -81,6 +89,8 @@ class SdlRenderer : public Renderer {
   };
   const SpriteTex* Sprite(const std::string& id);
   void ReleaseSprites();
+  void Replace(DecodedArt& d);
+  void TakeLater();
   SDL_Texture* TextTexture(const std::string& text, int px, bool bold, int& w, int& h);
   void Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1, float v1,
             const Color& c);
@@ -104,6 +114,10 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Texture*> pages_;
   std::unordered_map<SDL_Texture*, OwnTex> own_;
   bool eitherFilter_ = false;  // the quads being made may be sampled either way
+  bool smallFirst_ = false;
+  std::vector<std::string> later_;  // drawn from small copies, the full art on its way
+  bool laterAsked_ = false;
+  int framesDrawn_ = 0;
   std::vector<std::string> preloaded_;
   std::map<std::string, bool> missing_;
   struct TextEntry {

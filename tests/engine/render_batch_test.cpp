@@ -142,4 +142,52 @@ TEST(ArtDecodeTest, ArtDecodedAheadIsTakenOnlyAtItsScale) {
   rr::ArtPrefetch::Drop();
 }
 
+// At start-up the big pictures may draw from their quarter-size copies for
+// the first frame, while the full art is decoded behind it; the next frames
+// swap the full art in. The quick frame is the same picture, only softer.
+TEST_F(RenderBatchTest, StartUpDrawsItsFirstFrameFromSmallCopiesThenTheFullArt) {
+  LoadText(R"({"name": "test", "objects": [
+    {"name": "Canvas", "canvas": {}, "children": [
+      {"name": "BG", "rect": {"anchor": "center", "size": [2400, 1080]}, "image": {"sprite": "shell/splash_bg", "raycast": false}},
+      {"name": "Logo", "rect": {"pos": [0, 290]}, "image": {"sprite": "shell/logo", "raycast": false}},
+      {"name": "Tick", "rect": {"pos": [300, -300]}, "image": {"sprite": "ui/tick"}} ]} ]})");
+  rr::SdlRenderer r(nullptr, 1920, 1080);
+  ASSERT_TRUE(r.ok());
+  r.SmallFirst();
+  r.Preload({"shell/splash_bg", "shell/logo", "ui/tick"});
+  rr::DrawList list;
+  auto frame = [&](const std::string& name) {
+    list.Build();
+    r.Draw(list);
+    EXPECT_TRUE(r.SavePng(dataDir + "/" + name));
+    std::vector<Uint32> px;
+    if (SDL_Surface* s = IMG_Load((dataDir + "/" + name).c_str())) {
+      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(s);
+      px.assign(static_cast<Uint32*>(c->pixels), static_cast<Uint32*>(c->pixels) + c->w * c->h);
+      SDL_FreeSurface(c);
+    }
+    return px;
+  };
+  std::vector<Uint32> quick = frame("quick.png");
+  EXPECT_EQ(rr::SdlRenderer::stats.later, 2) << "the background and the logo from their small copies";
+  // The full art arrives within a few frames (decoded on another thread).
+  int frames = 1;
+  while (rr::SdlRenderer::stats.later > 0 && frames < 600) {
+    if (rr::ArtPrefetch::Busy()) SDL_Delay(5);
+    frame("next.png");
+    ++frames;
+  }
+  EXPECT_EQ(rr::SdlRenderer::stats.later, 0) << "after " << frames << " frames";
+  std::vector<Uint32> full = frame("full.png");
+  ASSERT_EQ(quick.size(), full.size());
+  ASSERT_FALSE(quick.empty());
+  double diff = 0;
+  for (size_t i = 0; i < quick.size(); ++i)
+    for (int sh = 0; sh < 24; sh += 8) diff += std::abs(int((quick[i] >> sh) & 255) - int((full[i] >> sh) & 255));
+  diff /= double(quick.size()) * 3;
+  EXPECT_LT(diff, 6.0) << "mean difference per channel, of 255";
+  EXPECT_NE(quick, full) << "the first frame was drawn from the small copies";
+}
+
 }  // namespace
