@@ -141,9 +141,17 @@ float SdlRenderer::ArtScale(int outputHeight) {
   return 1.f;
 }
 
-SDL_Texture* SdlRenderer::UploadOwn(SDL_Surface* s) {
-  SDL_Texture* t = Upload(renderer_, s);
-  if (t) own_[t] = {s->w, s->h, false};
+// A decoded picture as a texture of its own; its pixels are let go.
+SdlRenderer::SpriteTex SdlRenderer::OwnSprite(DecodedArt& d) {
+  SpriteTex t;
+  t.tex = Upload(renderer_, d.pixels);
+  if (t.tex) own_[t.tex] = {d.pixels->w, d.pixels->h, false};
+  t.w = d.w;
+  t.h = d.h;
+  t.opaque = d.opaque;
+  t.own = true;
+  SDL_FreeSurface(d.pixels);
+  d.pixels = nullptr;
   return t;
 }
 
@@ -212,13 +220,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
       if (std::filesystem::exists(Assets::SmallSpritePath(id), ec)) {
         DecodedArt d = DecodeSmallArt(id);
         if (d.pixels) {
-          SpriteTex t;
-          t.tex = UploadOwn(d.pixels);
-          t.w = d.w;
-          t.h = d.h;
-          t.opaque = d.opaque;
-          t.own = true;
-          SDL_FreeSurface(d.pixels);
+          SpriteTex t = OwnSprite(d);
           if (t.tex) {
             sprites_[id] = t;
             later_.push_back(id);
@@ -245,15 +247,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
       continue;
     }
     if (OwnTexture(d.pixels)) {
-      SpriteTex t;
-      t.tex = UploadOwn(d.pixels);
-      t.w = d.w;
-      t.h = d.h;
-      t.opaque = d.opaque;
-      t.own = true;
-      sprites_[d.id] = t;
-      SDL_FreeSurface(d.pixels);
-      d.pixels = nullptr;
+      sprites_[d.id] = OwnSprite(d);
     } else {
       small.push_back(&d);
     }
@@ -313,14 +307,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
 void SdlRenderer::Replace(DecodedArt& d) {
   SpriteTex& t = sprites_[d.id];
   if (t.own && t.tex) DestroyOwn(t.tex);
-  t = {};
-  t.tex = UploadOwn(d.pixels);
-  t.w = d.w;
-  t.h = d.h;
-  t.opaque = d.opaque;
-  t.own = true;
-  SDL_FreeSurface(d.pixels);
-  d.pixels = nullptr;
+  t = OwnSprite(d);
 }
 
 // The full art of the pictures drawn from small copies, once it is decoded
@@ -354,12 +341,7 @@ const SdlRenderer::SpriteTex* SdlRenderer::Sprite(const std::string& id) {
   DecodedArt d = DecodeArt(id, artScale_);
   SpriteTex t;
   if (d.pixels) {
-    t.tex = UploadOwn(d.pixels);
-    t.w = d.w;
-    t.h = d.h;
-    t.opaque = d.opaque;
-    t.own = true;
-    SDL_FreeSurface(d.pixels);
+    t = OwnSprite(d);
   } else if (!missing_[id]) {
     missing_[id] = true;
     App::Log("renderer: cannot load sprite " + id + " from " + Assets::SpritePath(id));

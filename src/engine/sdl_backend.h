@@ -102,7 +102,7 @@ class SdlRenderer : public Renderer {
   void AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin);
   void Flush();
   void Geometry(SDL_Texture* tex, bool blend, int filter, const int* idx, int ni);
-  SDL_Texture* UploadOwn(SDL_Surface* s);
+  SpriteTex OwnSprite(DecodedArt& d);
   void DestroyOwn(SDL_Texture* t);
 
   SDL_Window* window_ = nullptr;
