@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -126,11 +127,14 @@ struct SceneRun {
   int level = -1;
   bool washing = false, player = true;
   int w = 1280, h = 720, warmup = 60, frames = 600;
+  int starts = 5;  // start-ups timed for the first frame (each in a process of its own)
+  std::string dataDir;  // the game's data folder; empty: a fresh one, removed after
 };
 
 Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
   Figures f;
-  std::string data = (std::filesystem::temp_directory_path() / ("rr-scene-bench-" + std::to_string(::getpid()))).string();
+  std::string data = !run.dataDir.empty() ? run.dataDir
+                     : (std::filesystem::temp_directory_path() / ("rr-scene-bench-" + std::to_string(::getpid()))).string();
   rr::GameHooks hooks = game::Hooks();
   std::vector<std::string> args = {"--scene", run.scene, "--data-dir", data, "--seconds",
                                    std::to_string((run.warmup + run.frames) / 60 + 600)};
@@ -210,7 +214,7 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
     }
   };
   int status = rr::Run(opt, hooks, argv0);
-  std::filesystem::remove_all(data);
+  if (run.dataDir.empty()) std::filesystem::remove_all(data);
   if (status != 0) std::fprintf(stderr, "rr_bench: the game stopped with status %d\n", status);
   f.peakMiB = PeakMiB();
   Average(f);
@@ -228,6 +232,36 @@ void TraceAllocation() {
   if (--g_traceLeft > 0) g_traceAllocs = true;
 }
 
+// Run fn in a process of its own and read back the number it gives.
+template <class Fn>
+double InChild(Fn fn) {
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    double v = fn();
+    ssize_t n = write(fds[1], &v, sizeof v);
+    _exit(n == ssize_t(sizeof v) ? 0 : 1);
+  }
+  close(fds[1]);
+  double v = 0;
+  if (pid < 0 || read(fds[0], &v, sizeof v) != ssize_t(sizeof v)) v = 0;
+  close(fds[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  // The X server tears the last client's window down for a moment after it
+  // exits; a window opened at once starts 25 to 30 ms slower.
+  SDL_Delay(1000);
+  return v;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) * 0.5;
+}
+
 int SceneBench(int argc, char** argv) {
   SceneRun run;
   for (int i = 1; i < argc; ++i) {
@@ -239,6 +273,7 @@ int SceneBench(int argc, char** argv) {
     else if (a == "--no-player") run.player = false;
     else if (a == "--frames") run.frames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--warmup") run.warmup = std::max(0, std::atoi(next().c_str()));
+    else if (a == "--starts") run.starts = std::max(1, std::atoi(next().c_str()));
     else if (a == "--size") {
       std::string v = next();
       if (std::sscanf(v.c_str(), "%dx%d", &run.w, &run.h) != 2 || run.w < 64 || run.h < 64) {
@@ -248,7 +283,7 @@ int SceneBench(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: rr_bench --scene NAME [--level N] [--washing] [--frames N] [--warmup N] [--size WxH] "
-                   "[--no-player]\n");
+                   "[--no-player] [--starts N]\n");
       return 2;
     }
   }
@@ -284,6 +319,26 @@ int SceneBench(int argc, char** argv) {
   // slower, so let it settle before the scene's start-up is timed.
   SDL_Delay(1500);
 
+  // Start-up times move by tens of milliseconds from one start to the next:
+  // the bare window and the scene start in turn, each in a fresh process,
+  // and the medians are compared. The game starts as on any day but the
+  // first: its settings store is there already (made by an uncounted start).
+  std::vector<double> sceneFirst, bareFirst;
+  SceneRun once = run;
+  once.warmup = 0;
+  once.frames = 1;
+  once.dataDir = (std::filesystem::temp_directory_path() / ("rr-scene-bench-starts-" + std::to_string(::getpid()))).string();
+  auto start = [&] {
+    std::string gone;
+    return PlayScene(once, argv[0], gone).firstFrameMs;
+  };
+  InChild(start);
+  for (int i = 0; i < run.starts; ++i) {
+    bareFirst.push_back(InChild([&] { return BareWindow(run.w, run.h, 0, 1).firstFrameMs; }));
+    sceneFirst.push_back(InChild(start));
+  }
+  std::filesystem::remove_all(once.dataDir);
+
   std::string left;
   Figures s = PlayScene(run, argv[0], left);
   std::printf("rr_bench --scene %s%s%s: %dx%d window, renderer %s, %d frames measured after %d warm-up%s%s%s\n",
@@ -309,6 +364,7 @@ int SceneBench(int argc, char** argv) {
   row("allocations/frame, renderer", s.renderAllocs, bare.renderAllocs, "");
   row("texture uploads/frame", s.uploads, 0, "(goal 0)");
   row("peak memory MiB", s.peakMiB, bare.peakMiB, "(goal < 120)");
-  row("first frame ms", s.firstFrameMs, bare.firstFrameMs, "(goal <= 1.2x)");
+  std::string label = "first frame ms (median of " + std::to_string(run.starts) + ")";
+  row(label.c_str(), Median(sceneFirst), Median(bareFirst), "(goal <= 1.2x)");
   return s.frames > 0 ? 0 : 1;
 }
