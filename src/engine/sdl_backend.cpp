@@ -431,6 +431,9 @@ void SdlRenderer::AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin
 void SdlRenderer::Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1,
                        float v1, const Color& c) {
   SDL_Color col = ToSdl(c);
+  // Fully see-through (a faded-out layer, a hidden hit area): blending it
+  // changes no pixel, so it is not drawn at all.
+  if (col.a == 0) return;
   int vb = int(verts_.size()), ib = int(idx_.size());
   // Texture v runs down the image; object y runs up.
   verts_.push_back({Px(m.apply({mn.x, mx.y})), col, {u0, v0}});
