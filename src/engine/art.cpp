@@ -171,7 +171,12 @@ std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float 
   unsigned n = web::kBrowser ? 1u : std::min<unsigned>(3, std::max(1u, std::thread::hardware_concurrency()));
   n = std::min<unsigned>(n, unsigned(ids.size()));
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
+  // SDL keeps an error message per thread (a picture that cannot be read
+  // sets one): threads not made by SDL let theirs go themselves.
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back([&] {
+      work();
+      SDL_TLSCleanup();
+    });
   work();
   for (auto& t : pool) t.join();
   return out;
@@ -217,6 +222,7 @@ void ArtPrefetch::Start(std::vector<std::string> ids, float scale) {
     std::vector<DecodedArt> got = DecodeArtAll(ids, scale);
     a.done = std::move(got);
     a.busy = false;
+    SDL_TLSCleanup();
   });
 }
 

@@ -445,6 +445,14 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     const std::string& first = !opt.scene.empty() ? opt.scene : w.buildScenes.empty() ? std::string() : w.buildScenes[0];
     if (!first.empty() && w.Prepare(first)) ArtPrefetch::Start(g_sceneSprites, SdlRenderer::ArtScale(opt.height));
   }
+  // Should start-up stop before the first scene runs (no display, no
+  // window), what was read ahead is let go.
+  struct ReadAhead {
+    ~ReadAhead() {
+      World::Get().Unprepare();
+      ArtPrefetch::Drop();
+    }
+  } readAhead;
   bool started = false;
   w.onLoadError = [](const std::string& msg) {
     std::fprintf(stderr, "rescue-ride: %s\n", msg.c_str());

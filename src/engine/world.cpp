@@ -84,6 +84,7 @@ void World::Reset() {
     for (auto& p : w.persistent_) w.DestroyTree(p.get());
     w.FlushDestroyed();
     w.active_.reset();
+    w.prepared_.reset();
     w.persistent_.clear();
     w.persistentPtrs_.clear();
     for (auto& r : w.routines_)

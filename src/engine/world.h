@@ -47,6 +47,7 @@ class World {
   // meanwhile). Returns false, keeping nothing, when it does not load: the
   // load itself then reports why.
   bool Prepare(const std::string& name);
+  void Unprepare() { prepared_.reset(); }
   Scene* activeScene() { return active_.get(); }
   const std::string& activeSceneName() const {
     static const std::string none;
