@@ -81,8 +81,11 @@ void Average(Figures& f) {
   f.uploads /= n;
 }
 
-// A window that only clears and presents, as the floor of what a frame costs.
-Figures BareWindow(int w, int h, int warmup, int frames) {
+// A window that only clears and presents, as the floor of what a frame costs;
+// with `picture`, it also draws one opaque picture over the whole window the
+// cheapest way there is (no blending, one texel to a pixel): the floor of
+// any scene with a background.
+Figures BareWindow(int w, int h, int warmup, int frames, bool picture = false) {
   Figures f;
   double t0 = WallMs();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return f;
@@ -95,6 +98,20 @@ Figures BareWindow(int w, int h, int warmup, int frames) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(r, &info);
   std::snprintf(f.renderer, sizeof f.renderer, "%s", info.name ? info.name : "?");
+  SDL_Texture* tex = nullptr;
+  if (picture) {
+    int ow = w, oh = h;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    std::vector<Uint32> px(size_t(ow) * size_t(oh));
+    for (int y = 0; y < oh; ++y)
+      for (int x = 0; x < ow; ++x) px[size_t(y) * size_t(ow) + size_t(x)] = 0xFF000000u | Uint32(x * 255 / ow) << 16 | Uint32(y * 255 / oh) << 8 | 0x60;
+    tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+    if (tex) {
+      SDL_UpdateTexture(tex, nullptr, px.data(), ow * 4);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    }
+  }
   for (int i = 0; i < warmup + frames; ++i) {
     double c0 = CpuMs(), w0 = WallMs();
     long a0 = BenchAllocations();
@@ -103,6 +120,7 @@ Figures BareWindow(int w, int h, int warmup, int frames) {
     }
     SDL_SetRenderDrawColor(r, 0x1D, 0x35, 0x57, 255);
     SDL_RenderClear(r);
+    if (tex) SDL_RenderCopy(r, tex, nullptr, nullptr);
     SDL_RenderPresent(r);
     if (i == 0) f.firstFrameMs = WallMs() - t0;
     if (i >= warmup) {
@@ -114,6 +132,7 @@ Figures BareWindow(int w, int h, int warmup, int frames) {
       f.renderAllocs += double(BenchAllocations() - a0);
     }
   }
+  if (tex) SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(win);
   SDL_Quit();
@@ -232,22 +251,23 @@ void TraceAllocation() {
   if (--g_traceLeft > 0) g_traceAllocs = true;
 }
 
-// Run fn in a process of its own and read back the number it gives.
-template <class Fn>
-double InChild(Fn fn) {
+// Run fn in a process of its own and read back what it gives (a plain
+// value: a number or the figures).
+template <class T, class Fn>
+T InChild(Fn fn) {
+  T v{};
   int fds[2];
-  if (pipe(fds) != 0) return 0;
+  if (pipe(fds) != 0) return v;
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    double v = fn();
-    ssize_t n = write(fds[1], &v, sizeof v);
-    _exit(n == ssize_t(sizeof v) ? 0 : 1);
+    T got = fn();
+    ssize_t n = write(fds[1], &got, sizeof got);
+    _exit(n == ssize_t(sizeof got) ? 0 : 1);
   }
   close(fds[1]);
-  double v = 0;
-  if (pid < 0 || read(fds[0], &v, sizeof v) != ssize_t(sizeof v)) v = 0;
+  if (pid < 0 || read(fds[0], &v, sizeof v) != ssize_t(sizeof v)) v = T{};
   close(fds[0]);
   if (pid > 0) waitpid(pid, nullptr, 0);
   // The X server tears the last client's window down for a moment after it
@@ -297,27 +317,12 @@ int SceneBench(int argc, char** argv) {
   }
   if (const char* t = std::getenv("RR_BENCH_TRACE")) g_traceLeft = std::atoi(t);
 
-  // The bare window first, in its own process: its peak memory and first
-  // frame are its own.
-  int fds[2];
-  if (pipe(fds) != 0) return 2;
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    Figures b = BareWindow(run.w, run.h, run.warmup, run.frames);
-    ssize_t n = write(fds[1], &b, sizeof b);
-    _exit(n == ssize_t(sizeof b) ? 0 : 1);
-  }
-  close(fds[1]);
-  Figures bare;
-  if (pid < 0 || read(fds[0], &bare, sizeof bare) != ssize_t(sizeof bare)) std::fprintf(stderr, "rr_bench: the bare window did not report\n");
-  close(fds[0]);
-  if (pid > 0) waitpid(pid, nullptr, 0);
-  // The X server is still tearing down the bare window's client for a
-  // moment after it exits; a window opened at once starts 25 to 30 ms
-  // slower, so let it settle before the scene's start-up is timed.
-  SDL_Delay(1500);
+  // The bare window first, in its own process: its peak memory is its own.
+  Figures bare = InChild<Figures>([&] { return BareWindow(run.w, run.h, run.warmup, run.frames); });
+  if (bare.frames == 0) std::fprintf(stderr, "rr_bench: the bare window did not report\n");
+  // The same window drawing one full-screen picture, for what any scene
+  // with a background costs at the least on this renderer.
+  Figures floor = InChild<Figures>([&] { return BareWindow(run.w, run.h, run.warmup, std::min(run.frames, 300), true); });
 
   // Start-up times move by tens of milliseconds from one start to the next:
   // the bare window and the scene start in turn, each in a fresh process,
@@ -332,10 +337,10 @@ int SceneBench(int argc, char** argv) {
     std::string gone;
     return PlayScene(once, argv[0], gone).firstFrameMs;
   };
-  InChild(start);
+  InChild<double>(start);
   for (int i = 0; i < run.starts; ++i) {
-    bareFirst.push_back(InChild([&] { return BareWindow(run.w, run.h, 0, 1).firstFrameMs; }));
-    sceneFirst.push_back(InChild(start));
+    bareFirst.push_back(InChild<double>([&] { return BareWindow(run.w, run.h, 0, 1).firstFrameMs; }));
+    sceneFirst.push_back(InChild<double>(start));
   }
   std::filesystem::remove_all(once.dataDir);
 
@@ -352,6 +357,7 @@ int SceneBench(int argc, char** argv) {
     else std::printf("%-30s %12.3f %12.3f %8s  %s\n", what, a, b, "", goal);
   };
   row("CPU ms/frame (all threads)", s.cpuMs, bare.cpuMs, "(goal <= 3x)");
+  if (floor.frames > 0) row("  with one full-screen picture", floor.cpuMs, bare.cpuMs, "(the floor of a scene with a background)");
   row("  game (update, draw list)", s.cpuGame, 0, "");
   row("  renderer (quads, calls)", s.cpuDraw, 0, "");
   row("  present (the GPU's work)", s.cpuPresent, bare.cpuMs, "");
@@ -364,6 +370,7 @@ int SceneBench(int argc, char** argv) {
   row("allocations/frame, renderer", s.renderAllocs, bare.renderAllocs, "");
   row("texture uploads/frame", s.uploads, 0, "(goal 0)");
   row("peak memory MiB", s.peakMiB, bare.peakMiB, "(goal < 120)");
+  if (floor.frames > 0) row("  with one full-screen picture", floor.peakMiB, bare.peakMiB, "(the GL driver's own on a first textured draw)");
   std::string label = "first frame ms (median of " + std::to_string(run.starts) + ")";
   row(label.c_str(), Median(sceneFirst), Median(bareFirst), "(goal <= 1.2x)");
   return s.frames > 0 ? 0 : 1;
