@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -184,24 +186,35 @@ std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float 
 
 // ------------------------------------------------------------ decoding ahead
 namespace {
+// The pictures without a small copy come first: start-up cannot draw
+// without them, while the others can stand in with their small copies.
 struct Ahead {
-  std::mutex m;
+  std::mutex m;  // one caller at a time
   std::thread worker;
   float scale = 0;
-  std::vector<DecodedArt> done;
+  std::mutex dm;  // the first part, handed over while the rest goes on
+  std::condition_variable firstDone;
+  bool firstReady = false;
+  std::vector<DecodedArt> first, rest;
   std::atomic<bool> busy{false};
 
   void Join() {
     if (worker.joinable()) worker.join();
   }
-  void Free() {
-    for (DecodedArt& d : done)
+  static void Free(std::vector<DecodedArt>& v) {
+    for (DecodedArt& d : v)
       if (d.pixels) SDL_FreeSurface(d.pixels);
-    done.clear();
+    v.clear();
+  }
+  void FreeAll() {
+    Free(first);
+    Free(rest);
+    firstReady = false;
+    scale = 0;
   }
   ~Ahead() {
     Join();
-    Free();
+    FreeAll();
   }
 };
 Ahead& TheAhead() {
@@ -215,12 +228,23 @@ void ArtPrefetch::Start(std::vector<std::string> ids, float scale) {
   Ahead& a = TheAhead();
   std::lock_guard lock(a.m);
   a.Join();
-  a.Free();
+  a.FreeAll();
   a.scale = scale;
   a.busy = true;
   a.worker = std::thread([&a, ids = std::move(ids), scale] {
-    std::vector<DecodedArt> got = DecodeArtAll(ids, scale);
-    a.done = std::move(got);
+    std::vector<std::string> now, later;
+    for (const std::string& id : ids) {
+      std::error_code ec;
+      (std::filesystem::exists(Assets::SmallSpritePath(id), ec) ? later : now).push_back(id);
+    }
+    std::vector<DecodedArt> got = DecodeArtAll(now, scale);
+    {
+      std::lock_guard hand(a.dm);
+      a.first = std::move(got);
+      a.firstReady = true;
+    }
+    a.firstDone.notify_all();
+    a.rest = DecodeArtAll(later, scale);
     a.busy = false;
     SDL_TLSCleanup();
   });
@@ -231,9 +255,24 @@ std::vector<DecodedArt> ArtPrefetch::Take(float scale) {
   std::lock_guard lock(a.m);
   a.Join();
   std::vector<DecodedArt> out;
-  if (std::fabs(a.scale - scale) < 1e-4f) out = std::move(a.done);
-  a.Free();
-  a.scale = 0;
+  if (std::fabs(a.scale - scale) < 1e-4f) {
+    out = std::move(a.first);
+    for (DecodedArt& d : a.rest) out.push_back(d);
+    a.rest.clear();
+  }
+  a.FreeAll();
+  return out;
+}
+
+std::vector<DecodedArt> ArtPrefetch::TakeFirst(float scale) {
+  Ahead& a = TheAhead();
+  std::lock_guard lock(a.m);
+  if (!a.worker.joinable()) return {};
+  std::unique_lock hand(a.dm);
+  a.firstDone.wait(hand, [&] { return a.firstReady; });
+  std::vector<DecodedArt> out;
+  if (std::fabs(a.scale - scale) < 1e-4f) out = std::move(a.first);
+  Ahead::Free(a.first);
   return out;
 }
 
@@ -243,8 +282,7 @@ void ArtPrefetch::Drop() {
   Ahead& a = TheAhead();
   std::lock_guard lock(a.m);
   a.Join();
-  a.Free();
-  a.scale = 0;
+  a.FreeAll();
 }
 
 }  // namespace rr

@@ -34,6 +34,9 @@ class ArtPrefetch {
   // What was decoded, when it was decoded at this scale (waits for the
   // thread to finish); otherwise nothing, and the pictures are let go.
   static std::vector<DecodedArt> Take(float scale);
+  // The pictures that have no small copy, as soon as they are decoded
+  // (waits for those only); the rest stay for Take.
+  static std::vector<DecodedArt> TakeFirst(float scale);
   // Still decoding (Take would wait)?
   static bool Busy();
   // Let go of anything not taken.

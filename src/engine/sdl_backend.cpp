@@ -207,11 +207,10 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   const bool waitFor = !(quick && ArtPrefetch::Busy());
   std::vector<DecodedArt> got;
   std::unordered_set<std::string> have;
-  if (waitFor)
-    for (DecodedArt& d : ArtPrefetch::Take(artScale_)) {
-      if (d.pixels && std::binary_search(todo.begin(), todo.end(), d.id) && have.insert(d.id).second) got.push_back(d);
-      else if (d.pixels) SDL_FreeSurface(d.pixels);
-    }
+  for (DecodedArt& d : waitFor ? ArtPrefetch::Take(artScale_) : ArtPrefetch::TakeFirst(artScale_)) {
+    if (d.pixels && std::binary_search(todo.begin(), todo.end(), d.id) && have.insert(d.id).second) got.push_back(d);
+    else if (d.pixels) SDL_FreeSurface(d.pixels);
+  }
   std::vector<std::string> rest;
   for (const std::string& id : todo) {
     if (have.count(id)) continue;

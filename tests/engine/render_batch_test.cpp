@@ -137,6 +137,16 @@ TEST(ArtDecodeTest, ArtDecodedAheadIsTakenOnlyAtItsScale) {
   EXPECT_EQ(got[0].pixels->w, (got[0].w + 1) / 2);
   EXPECT_EQ(got[1].pixels, nullptr);
   SDL_FreeSurface(got[0].pixels);
+  // Pictures with a small copy come after the others, which start-up can
+  // have on their own while those are still being decoded.
+  rr::ArtPrefetch::Start({"shell/splash_bg", "ui/tick"}, 0.5f);
+  std::vector<rr::DecodedArt> first = rr::ArtPrefetch::TakeFirst(0.5f);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].id, "ui/tick");
+  std::vector<rr::DecodedArt> rest = rr::ArtPrefetch::Take(0.5f);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].id, "shell/splash_bg");
+  for (rr::DecodedArt* d : {&first[0], &rest[0]}) SDL_FreeSurface(d->pixels);
   // Started and never taken: let go without waiting for anyone.
   rr::ArtPrefetch::Start({"ui/lock"}, 1.f);
   rr::ArtPrefetch::Drop();
