@@ -225,13 +225,13 @@ void ClinicFrame::AskForInterstitial() {
   if (AdsManager* ads = Ads()) ads->Show_Ad_Inter(nullptr, false);
 }
 
-void ClinicFrame::MoveLinear(GameObject* o, Vec2 to, float seconds, std::function<void()> arrived) {
+void ClinicFrame::MoveLinear(GameObject* o, Vec2 to, float seconds, rr::Callback arrived) {
   if (!o) return;
   Tween& t = MoveAnchored(o, to, seconds).SetEase(EaseType::Linear);
   if (arrived) t.OnComplete(std::move(arrived));
 }
 
-void ClinicFrame::ComeIn(GameObject* tool, std::function<void()> arrived) {
+void ClinicFrame::ComeIn(GameObject* tool, rr::Callback arrived) {
   MoveLinear(tool, kComeIn, 1, std::move(arrived));
 }
 

@@ -19,6 +19,7 @@
 #include "engine/behaviour.h"
 #include "engine/app.h"
 #include "engine/components.h"
+#include "engine/small_function.h"
 #include "rescue/AccidentCollision.h"
 #include "shell/SoundManager.h"
 
@@ -148,7 +149,7 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   // indication leaves the list and the rule's sound plays.
   void SettleTool(AccidentCollisionScript& self, rr::BoxTrigger* other, Settle how, Clip sound);
   // Move a tool to where tools come in, (535, -351) over 1 s, then run arrived.
-  void ComeIn(rr::GameObject* tool, std::function<void()> arrived);
+  void ComeIn(rr::GameObject* tool, rr::Callback arrived);
   void ShowFirstHand();
   void HideFirstHand();   // hides it and removes it from the list
   void RemoveFirstHand(); // removes it from the list, leaves it as it is
@@ -188,7 +189,7 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
  private:
   rr::Routine Count(rr::Text* text, int bound, float step);
   rr::Routine EndOfCheckUp();
-  void MoveLinear(rr::GameObject* o, rr::Vec2 to, float seconds, std::function<void()> arrived);
+  void MoveLinear(rr::GameObject* o, rr::Vec2 to, float seconds, rr::Callback arrived);
   void SettleNebulizer(AccidentCollisionScript& self, rr::BoxTrigger* other);
   void SettleThermometer(AccidentCollisionScript& self, rr::BoxTrigger* other);
   void SettleBloodPressure(AccidentCollisionScript& self, rr::BoxTrigger* other);

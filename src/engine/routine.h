@@ -13,6 +13,8 @@
 #include <exception>
 #include <functional>
 
+#include "engine/small_function.h"
+
 namespace rr {
 
 // Where routines keep their state: blocks of a few sizes, handed back when a
@@ -32,7 +34,7 @@ class Routine {
     static void operator delete(void* block, std::size_t bytes) noexcept { RoutineFrames::Give(block, bytes); }
     double wakeAt = 0;     // in the clock chosen by realtime
     bool realtime = false;
-    std::function<bool()> until;  // resume once this is true
+    SmallFunction<bool(), 48> until;  // resume once this is true
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -87,8 +89,9 @@ struct WaitRealtime {
 
 // Resume on the first frame where the condition holds (checked every frame).
 struct WaitUntil {
-  std::function<bool()> cond;
-  explicit WaitUntil(std::function<bool()> c) : cond(std::move(c)) {}
+  SmallFunction<bool(), 48> cond;  // a condition with a few captures is kept inline
+  template <class F>
+  explicit WaitUntil(F&& c) : cond(std::forward<F>(c)) {}
   bool await_ready() const { return cond(); }
   void await_suspend(Routine::Handle h) {
     h.promise().until = std::move(cond);

@@ -225,7 +225,6 @@ Tween& Tweens::Create(GameObject* obj, Image* img, TweenProp prop, Vec3 to, floa
     return g_dummy;  // a tween of nothing does nothing
   }
   Pool& p = P();
-  p.Prepare();
   size_t idx;
   if (!p.free.empty()) {
     idx = p.free.back();
@@ -299,6 +298,7 @@ void Tweens::Clear() {
   p.slots.clear();
   p.free.clear();
   p.live.clear();
+  p.Prepare();
 }
 
 int Tweens::ActiveCount() {

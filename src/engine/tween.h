@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/small_function.h"
 
 namespace rr {
 
@@ -38,7 +39,7 @@ class Tween {
   }
   // Loop count (each way of a yoyo counts as one); -1 = for ever.
   Tween& SetLoops(int n, LoopType t = LoopType::Restart) { loops_ = n; loopType_ = t; return *this; }
-  Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+  Tween& OnComplete(Callback fn) { onComplete_ = std::move(fn); return *this; }
   // Run on real time instead of game time.
   Tween& SetUpdate(bool realtime) { realtime_ = realtime; return *this; }
   Tween& SetRelative(bool r = true) { relative_ = r; return *this; }
@@ -74,7 +75,7 @@ class Tween {
   int loops_ = 1, loopsDone_ = 0;
   LoopType loopType_ = LoopType::Restart;
   bool realtime_ = false, paused_ = false, complete_ = false, alive_ = false, autoKill_ = true;
-  std::function<void()> onComplete_;
+  Callback onComplete_;
   uint32_t generation_ = 0;
 };
 
