@@ -99,6 +99,9 @@ class ScrollView : public Component, public IBeginDragHandler, public IDragHandl
 // ---------------------------------------------------------------- audio
 class AudioSource : public Component {
  public:
+  // Room for any clip's name: switching a source's clip in play (the loops)
+  // then copies it without new memory.
+  AudioSource() { clip.id.reserve(40); }
   const char* typeName() const override { return "AudioSource"; }
   AudioClip clip;
   bool loop = false;

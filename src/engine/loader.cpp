@@ -560,6 +560,14 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
         tr.target = o->Find(tr.path);
         if (!tr.target) ctx.Error(tw, "track path \"" + tr.path + "\" names no child");
       }
+      // A picture the track switches keeps room for its longest name: the
+      // switches in play take no new memory.
+      if (tr.prop == AnimTrack::Prop::Sprite && tr.target)
+        if (auto* img = tr.target->Get<Image>()) {
+          size_t longest = 0;
+          for (const AnimKey& k : tr.keys) longest = std::max(longest, k.s.size());
+          img->sprite.id.reserve(longest);
+        }
       clip.tracks.push_back(std::move(tr));
     }
   }

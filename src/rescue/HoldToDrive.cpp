@@ -36,7 +36,7 @@ void DriveButtons::Released() const {
   Look(RightBtn, UnPressRight);
 }
 
-void tyres::Spin(const std::vector<GameObject*>& tyres, bool forward) {
+void tyres::Spin(std::span<GameObject* const> tyres, bool forward) {
   for (size_t i = 0; i < tyres.size(); ++i) {
     if (!tyres[i]) continue;
     if (auto* p = tyres[i]->Get<TweenPresets>())
@@ -44,7 +44,7 @@ void tyres::Spin(const std::vector<GameObject*>& tyres, bool forward) {
   }
 }
 
-void tyres::Rest(const std::vector<GameObject*>& tyres) {
+void tyres::Rest(std::span<GameObject* const> tyres) {
   for (GameObject* t : tyres) {
     if (!t) continue;
     if (auto* p = t->Get<TweenPresets>()) p->PauseAll();

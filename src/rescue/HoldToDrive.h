@@ -10,6 +10,7 @@
 // the lifting finger still reaches it; the buttons themselves may be hidden
 // under it.
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -31,8 +32,8 @@ struct DriveButtons {
 // The tyres: spin forward or backward (their preset tweens, from the start),
 // or hold still at their rest angle.
 namespace tyres {
-void Spin(const std::vector<rr::GameObject*>& tyres, bool forward);
-void Rest(const std::vector<rr::GameObject*>& tyres);
+void Spin(std::span<rr::GameObject* const> tyres, bool forward);
+void Rest(std::span<rr::GameObject* const> tyres);
 }  // namespace tyres
 
 class HoldToDrive : public rr::Behaviour, public rr::IPointerDownHandler, public rr::IPointerUpHandler {

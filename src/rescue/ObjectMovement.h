@@ -5,6 +5,8 @@
 // clears Left and Right when the pick-up begins, which stops the driving at
 // once even while a button is still held.
 #pragma once
+#include <array>
+
 #include "rescue/HoldToDrive.h"
 
 namespace game {
@@ -52,7 +54,7 @@ class CarMovementScript : public rr::Behaviour, public DriveButtons {
   void TireMovementPause();
 
  private:
-  std::vector<rr::GameObject*> Tires() const { return {Tire1, Tire2, Tire3}; }
+  std::array<rr::GameObject*, 3> Tires() const { return {Tire1, Tire2, Tire3}; }
 };
 
 // Operations that the animation events of a cut-scene object call on it.

@@ -122,6 +122,9 @@ void GrageScript::Describe(Fields& f) {
 void GrageScript::Start() {
   instance = this;
   GrageToolEffects::current = this;
+  // The drops soaped on join the second list while the child rubs: room
+  // for all of them now.
+  AllDropsObj2.reserve(AllDropsObj2.size() + AllDropsObj.size());
   const GameManager& g = GameManager::Instance();
   if (g.MakingWork) {
     Show(BG1, true);

@@ -103,8 +103,8 @@ Routine PlayWorkshop(Player& p) {
     GameObject* t = g->TruckCleaningTools.front();
     GameObject* contact = GrageScript::ContactOf(t);
     if (!contact) co_return;
-    std::string path = t->path();
     co_await Wait(0.5f);
+    std::string path = t->path();
     // Rub until the tool has handed over (its contact object loses its area).
     while (contact->Get<BoxTrigger>()) {
       g = GrageScript::instance;
