@@ -35,6 +35,7 @@
 #include "engine/sdl_backend.h"
 #include "engine/tween.h"
 #include "engine/world.h"
+#include "counting_new.h"
 #include "scene_bench.h"
 
 // ------------------------------------------------------------ counting allocations
@@ -42,28 +43,10 @@ namespace {
 std::atomic<long> g_allocs{0};
 }
 long BenchAllocations() { return g_allocs.load(std::memory_order_relaxed); }
-void* operator new(std::size_t n) {
+void CountAllocation() {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
   if (g_traceAllocs) TraceAllocation();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  std::size_t al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 

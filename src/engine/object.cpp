@@ -129,6 +129,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
+  ++additions_;
   GameObject* raw = child.get();
   raw->parent_ = this;
   raw->scene_ = scene_;
@@ -259,6 +260,7 @@ void GameObject::setWorldEuler(Vec3 e) {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+  ++additions_;
   Component* raw = c.get();
   raw->go_ = this;
   components_.push_back(std::move(c));

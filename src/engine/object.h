@@ -5,6 +5,7 @@
 // of the 1920 x 1080 reference canvas; the world origin is the centre of the
 // screen with y pointing up.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -133,6 +134,9 @@ class GameObject {
     return raw;
   }
   Component* AddComponent(std::unique_ptr<Component> c);
+  // Components and children added to any object since start (a frame in
+  // which this moves built something).
+  static uint64_t additions() { return additions_; }
   // First component of type T (not removed).
   template <class T>
   T* Get() const {
@@ -159,6 +163,7 @@ class GameObject {
   void RunEnable(Component* c);
   void RunDisable(Component* c);
 
+  static inline uint64_t additions_ = 0;
   std::string name_, tag_ = "Untagged";
   uint64_t id_;
   Scene* scene_ = nullptr;

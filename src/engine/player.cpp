@@ -41,7 +41,10 @@ Vec2 Player::WorldCentre(const GameObject* o) {
   return o->worldMatrix().apply({(0.5f - pv.x) * size.x, (0.5f - pv.y) * size.y});
 }
 
-void Player::Queue(int frames, PointerInput::Type t, Vec2 world) { actions_.push_back({frames, {t, Screen::ToScreen(world)}}); }
+void Player::Queue(int frames, PointerInput::Type t, Vec2 world) {
+  actions_.push_back({frames, {t, Screen::ToScreen(world)}});
+  ++stepsQueued_;
+}
 
 WaitUntil Player::Done() {
   return WaitUntil([this] { return actions_.empty(); });

@@ -41,6 +41,9 @@ class Player : public Behaviour {
   // Where an object shows, in world canvas units (its rectangle's centre).
   static Vec2 WorldCentre(const GameObject* o);
   bool idle() const { return actions_.empty(); }
+  // How many pointer steps it has queued since it was made: a frame in which
+  // this grows is one where it began a move.
+  uint64_t stepsQueued() const { return stepsQueued_; }
   // While the game is paused under a cover (a full-screen ad), the player
   // waits for an object tagged this to show, looks at it a moment and taps
   // it, as a child taps an ad's close button once it may.
@@ -65,6 +68,7 @@ class Player : public Behaviour {
   WaitUntil Stroke(std::string_view path, const Vec2* points, size_t count, float secondsPerLeg);
   void Queue(int frames, PointerInput::Type t, Vec2 world);
   Fifo<Action> actions_{256};  // a long rub is a few hundred steps
+  uint64_t stepsQueued_ = 0;
   int coverFrames_ = 0;  // frames the cover's close button has shown
 };
 

@@ -355,7 +355,8 @@ bool Settings::SetInt(const std::string& key, int v) { return Write(key, std::to
 bool Settings::SetString(const std::string& key, const std::string& v) { return Write(key, v, false); }
 
 bool Settings::Write(const std::string& key, const std::string& text, bool isInt) {
-  App::Trace("set " + key + " " + text);
+  ++writes_;
+  if (App::trace) App::Trace("set " + key + " " + text);
   // The game goes on with the new value even when the disk refuses it.
   cache_[key] = text;
   isInt_[key] = isInt;

@@ -2,6 +2,7 @@
 // user's data directory. A write is on disk when it returns; a store that
 // cannot be opened or written is reported and what was stored is kept.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,6 +31,9 @@ class Settings {
   // Tests: the store's file may not grow any more, as on a full disk.
   static void SimulateFullDisk();
   static const std::string& path() { return path_; }
+  // How many values have been set since start (a frame in which this moves
+  // saved something).
+  static uint64_t writes() { return writes_; }
   // Told after every write that reached the file, and on Flush (the browser
   // build sends the file on to the page's persistent storage).
   static inline std::function<void()> onCommitted;
@@ -45,6 +49,7 @@ class Settings {
   static inline std::string error_, path_;
   static inline std::map<std::string, std::string> cache_;
   static inline std::map<std::string, bool> isInt_;
+  static inline uint64_t writes_ = 0;
 };
 
 }  // namespace rr
