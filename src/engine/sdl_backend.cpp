@@ -737,7 +737,7 @@ MixerBackend::MixerBackend() {
   // The sounds ship as Ogg Vorbis.
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     App::Log(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() + "); the sounds cannot play");
-  Mix_AllocateChannels(32);
+  Mix_AllocateChannels(kChannels);
   ok_ = true;
 }
 
@@ -759,44 +759,45 @@ Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
   return c;
 }
 
+int MixerBackend::Channel(int voice) const {
+  if (voice <= 0) return -1;
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (voices_[ch].id == voice) return Mix_GetChunk(ch) == voices_[ch].chunk ? ch : -1;
+  return -1;
+}
+
 int MixerBackend::Play(const std::string& clip, bool loop, float volume) {
   Audio::Note(loop ? "loop" : "play", clip, volume);
   Mix_Chunk* c = Chunk(clip);
   if (!c) return -1;
   int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-  if (ch < 0) return -1;
+  if (ch < 0 || ch >= kChannels) {
+    if (ch >= 0) Mix_HaltChannel(ch);
+    return -1;
+  }
   Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
   int id = next_++;
-  voices_[id] = {ch, c};
-  // Forget voices whose channel has moved on.
-  if (voices_.size() > 64)
-    for (auto it = voices_.begin(); it != voices_.end();) {
-      if (!Mix_Playing(it->second.channel) || Mix_GetChunk(it->second.channel) != it->second.chunk) it = voices_.erase(it);
-      else ++it;
-    }
+  voices_[ch] = {id, c};
   return id;
 }
 
 void MixerBackend::Stop(int voice) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end()) return;
+  int ch = Channel(voice);
+  if (ch < 0) return;
   Audio::Note("stop", "", 0);
-  if (Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk) Mix_HaltChannel(it->second.channel);
-  voices_.erase(it);
+  if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+  voices_[ch] = {};
 }
 
 void MixerBackend::SetVolume(int voice, float volume) {
   Audio::Note("volume", "", volume);
-  auto it = voices_.find(voice);
-  if (it == voices_.end()) return;
-  if (Mix_GetChunk(it->second.channel) == it->second.chunk)
-    Mix_Volume(it->second.channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+  int ch = Channel(voice);
+  if (ch >= 0) Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
 bool MixerBackend::Playing(int voice) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end()) return false;
-  return Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk;
+  int ch = Channel(voice);
+  return ch >= 0 && Mix_Playing(ch);
 }
 
 void MixerBackend::Pause(bool paused) {

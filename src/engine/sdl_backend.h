@@ -151,12 +151,16 @@ class MixerBackend : public AudioBackend {
   Mix_Chunk* Chunk(const std::string& id);
   bool ok_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
+  // What each mixer channel plays now: a sound's voice lives on its channel
+  // until another sound takes the channel, so playing allocates nothing.
+  static constexpr int kChannels = 32;
   struct Voice {
-    int channel;
-    Mix_Chunk* chunk;
+    int id = 0;
+    Mix_Chunk* chunk = nullptr;
   };
-  std::map<int, Voice> voices_;
+  Voice voices_[kChannels];
   int next_ = 1;
+  int Channel(int voice) const;  // -1: that voice is over
 };
 
 // A key from the window, as the main loop hears it: the phone's back key and
