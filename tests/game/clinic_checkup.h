@@ -14,23 +14,17 @@
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/SoundManager.h"
+#include "game_fixture.h"
 #include "support.h"
 
 namespace rrtest {
 
-class ClinicTest : public EngineTest {
+class ClinicTest : public GameSceneTest {
  protected:
   void Load(const char* scene, int level) {
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
     game::GameManager::Instance().SelectedLevel = level;
-    game::LoadingMenuScene::sceneName.clear();
     rr::World::Get().LoadSceneNow(scene);
     rr::StepFrames(1);
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
   }
 
   // Step frames until the condition holds (at most the given game time).

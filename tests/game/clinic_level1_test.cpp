@@ -13,6 +13,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
@@ -50,21 +51,14 @@ struct Reading {
   bool Showed(const std::string& v) const { return std::find(values.begin(), values.end(), v) != values.end(); }
 };
 
-class ClinicLevel1 : public rrtest::EngineTest {
+class ClinicLevel1 : public rrtest::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
+    GameSceneTest::SetUp();
     game::GameManager::Instance().SelectedLevel = 1;
     game::GameManager::Instance().MakingWork = true;
-    game::LoadingMenuScene::sceneName.clear();
     World::Get().LoadSceneNow(kScene);
     StepFrames(1);
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
   }
   AccidentLevel1ClinicScript& Clinic() { return *AccidentLevel1ClinicScript::Instance; }
   bool ButtonOn(const std::string& path) {

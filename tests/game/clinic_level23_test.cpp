@@ -19,6 +19,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
@@ -27,20 +28,13 @@ using game::AccidentLevel3ClinicScript;
 
 namespace {
 
-class ClinicTreatment : public rrtest::EngineTest {
+class ClinicTreatment : public rrtest::GameSceneTest {
  protected:
   void Load(int level) {
     level_ = level;
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
     game::GameManager::Instance().SelectedLevel = level;
-    game::LoadingMenuScene::sceneName.clear();
     World::Get().LoadSceneNow(level == 2 ? "10.Level2ClinicsScene" : "12.Level3ClinicsScene");
     StepFrames(1);
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
   }
   // A place on the close-up (the hand or the face inside the popup).
   std::string On(const std::string& name) const {
@@ -127,7 +121,7 @@ class ClinicTreatment : public rrtest::EngineTest {
 class Level2 : public ClinicTreatment {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     Load(2);
   }
   AccidentLevel2ClinicScript& Clinic() { return *AccidentLevel2ClinicScript::Instance; }
@@ -315,7 +309,7 @@ TEST_F(Level2, EveryPlasterOfTheListGoesOnAndTheLastEndsTheLevel) {
 class Level3 : public ClinicTreatment {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     Load(3);
   }
   AccidentLevel3ClinicScript& Clinic() { return *AccidentLevel3ClinicScript::Instance; }

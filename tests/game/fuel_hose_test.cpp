@@ -8,27 +8,21 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
 
 namespace {
 
-class Hose : public rrtest::EngineTest {
+class Hose : public rrtest::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
+    GameSceneTest::SetUp();
     game::GameManager::Instance().SelectedLevel = 1;
-    game::LoadingMenuScene::sceneName.clear();
     World::Get().LoadSceneNow("6.PetrolPumpScene");
     StepFrames(1);
     hose = Find("Canvas/Scenery/PetrolBg/Hose")->Get<game::FuelHose>();
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
   }
   // The two ends of a hose piece, from its middle, its turn and its length.
   static void Ends(const GameObject* piece, Vec2& a, Vec2& b) {

@@ -11,6 +11,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
+#include "game_fixture.h"
 #include "support.h"
 #include "draggable/GrageToolDrag.h"
 
@@ -39,20 +40,13 @@ void ExpectAt(Vec3 got, Vec3 want) {
   EXPECT_NEAR(got.y, want.y, 0.5f);
 }
 
-class FuelStation : public rrtest::EngineTest {
+class FuelStation : public rrtest::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
+    GameSceneTest::SetUp();
     game::GameManager::Instance().SelectedLevel = 3;
-    game::LoadingMenuScene::sceneName.clear();
     World::Get().LoadSceneNow(kScene);
     StepFrames(1);
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
   }
   PetrolPumpCode& Pump() { return *PetrolPumpCode::instance; }
   bool Shows(const std::string& path) {

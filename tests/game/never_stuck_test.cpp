@@ -14,6 +14,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
@@ -21,20 +22,13 @@ using game::LoadingMenuScene;
 
 namespace {
 
-class NeverStuck : public rrtest::EngineTest {
+class NeverStuck : public rrtest::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
+    GameSceneTest::SetUp();
     World::Get().buildScenes = SceneLoader::LoadBuildTable();
     World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
-    game::GameManager::Instance().Reset();
     game::AdsManager::ResetClassState();
-    LoadingMenuScene::sceneName.clear();
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
   }
   void Open(const std::string& scene) {
     auto& gm = game::GameManager::Instance();

@@ -14,6 +14,7 @@
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/ParentalGate.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
@@ -22,16 +23,13 @@ namespace {
 
 const std::string kGate = "Canvas/ParentalGate/Shown";
 
-class GateTest : public rrtest::EngineTest {
+class GateTest : public rrtest::GameSceneTest {
  public:
   using rrtest::EngineTest::Tap;
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
+    GameSceneTest::SetUp();
     World::Get().buildScenes = SceneLoader::LoadBuildTable();
-    game::GameManager::Instance().Reset();
     game::AdsManager::ResetClassState();
-    game::LoadingMenuScene::sceneName.clear();
     App::dataDir = dataDir;
     World::Get().LoadSceneNow("2.MainMenuScene");
     StepFrames(1);

@@ -12,6 +12,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
@@ -25,19 +26,12 @@ const char* kBoy = "Canvas/Part2/LevelObj/Street/CharacterFront";
 const char* kStretcher = "Canvas/Part2/Ambulance/StretcherRail/Stretcher/Level/StretcherCharacter";
 const char* kNext = "Canvas/NextBtn";
 
-class RescueLevel1 : public rrtest::EngineTest {
+class RescueLevel1 : public rrtest::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
+    GameSceneTest::SetUp();
     game::GameManager::Instance().SelectedLevel = 1;
-    game::LoadingMenuScene::sceneName.clear();
     World::Get().LoadSceneNow("Level1");
-  }
-  void TearDown() override {
-    game::GameManager::Instance().Reset();
-    EngineTest::TearDown();
   }
   bool Shows(const std::string& path) {
     GameObject* o = Find(path);

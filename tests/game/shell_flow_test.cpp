@@ -11,6 +11,7 @@
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/SoundManager.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
@@ -18,15 +19,12 @@ using game::LoadingMenuScene;
 
 namespace {
 
-class ShellFlow : public rrtest::EngineTest {
+class ShellFlow : public rrtest::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
+    GameSceneTest::SetUp();
     World::Get().buildScenes = SceneLoader::LoadBuildTable();
-    game::GameManager::Instance().Reset();
     game::AdsManager::ResetClassState();
-    LoadingMenuScene::sceneName.clear();
     App::dataDir = dataDir;
     App::offline = false;
   }

@@ -6,6 +6,7 @@
 #include "shell/GameSetup.h"
 #include "shell/LevelSelectionMenu.h"
 #include "shell/LoadingMenuScene.h"
+#include "game_fixture.h"
 #include "support.h"
 
 using namespace rr;
@@ -13,14 +14,11 @@ using game::LevelSelectionMenu;
 
 namespace {
 
-class LevelSelection : public rrtest::EngineTest {
+class LevelSelection : public rrtest::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    game::RegisterGame();
-    game::GameManager::Instance().Reset();
+    GameSceneTest::SetUp();
     game::AdsManager::ResetClassState();
-    game::LoadingMenuScene::sceneName.clear();
     App::dataDir = dataDir;
   }
   void Start() {
