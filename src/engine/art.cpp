@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -233,10 +232,7 @@ void ArtPrefetch::Start(std::vector<std::string> ids, float scale) {
   a.busy = true;
   a.worker = std::thread([&a, ids = std::move(ids), scale] {
     std::vector<std::string> now, later;
-    for (const std::string& id : ids) {
-      std::error_code ec;
-      (std::filesystem::exists(Assets::SmallSpritePath(id), ec) ? later : now).push_back(id);
-    }
+    for (const std::string& id : ids) (Assets::HasSmallCopy(id) ? later : now).push_back(id);
     std::vector<DecodedArt> got = DecodeArtAll(now, scale);
     {
       std::lock_guard hand(a.dm);

@@ -32,6 +32,10 @@ std::string Assets::SpritePath(const std::string& id) { return (fs::path(genDir)
 std::string Assets::SmallSpritePath(const std::string& id) {
   return (fs::path(genDir) / "art" / (id + ".small.png")).string();
 }
+bool Assets::HasSmallCopy(const std::string& id) {
+  std::error_code ec;
+  return fs::exists(SmallSpritePath(id), ec);
+}
 std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".ogg")).string(); }
 // A name too long for a file, or any other trouble asking, reads as "not there".
 bool Assets::SpriteExists(const std::string& id) {

@@ -17,6 +17,7 @@ struct Assets {
   static std::string ClipPath(const std::string& id);    // "buttonClick" -> .../sounds/buttonClick.ogg
   // The quarter-size copy of a start-up picture (".../art/shell/logo.small.png"), where there is one.
   static std::string SmallSpritePath(const std::string& id);
+  static bool HasSmallCopy(const std::string& id);
   static bool SpriteExists(const std::string& id);
   static bool ClipExists(const std::string& id);
   // When false (some tests), sprites and clips are not checked on disk.

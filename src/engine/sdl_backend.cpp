@@ -214,17 +214,14 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   std::vector<std::string> rest;
   for (const std::string& id : todo) {
     if (have.count(id)) continue;
-    if (quick) {
-      std::error_code ec;
-      if (std::filesystem::exists(Assets::SmallSpritePath(id), ec)) {
-        DecodedArt d = DecodeSmallArt(id);
-        if (d.pixels) {
-          SpriteTex t = OwnSprite(d);
-          if (t.tex) {
-            sprites_[id] = t;
-            later_.push_back(id);
-            continue;
-          }
+    if (quick && Assets::HasSmallCopy(id)) {
+      DecodedArt d = DecodeSmallArt(id);
+      if (d.pixels) {
+        SpriteTex t = OwnSprite(d);
+        if (t.tex) {
+          sprites_[id] = t;
+          later_.push_back(id);
+          continue;
         }
       }
     }
