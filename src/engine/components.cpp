@@ -263,12 +263,18 @@ void OnOffAnimation::OnEnable() {
   time_ = 0;
 }
 
+// Only what the clip moves on this object goes back: a person whose clip
+// only swaps their face stays where the finger put them.
 void OnOffAnimation::OnDisable() {
   if (!haveRest_) return;
   GameObject* o = gameObject();
-  o->setLocalScale(restScale_);
-  o->setLocalPosition(restPos_);
-  o->setLocalEuler(restEuler_);
+  auto animates = [&](AnimTrack::Prop prop) {
+    return std::any_of(clip.tracks.begin(), clip.tracks.end(),
+                       [&](const AnimTrack& t) { return t.prop == prop && t.target == o; });
+  };
+  if (animates(AnimTrack::Prop::Scale)) o->setLocalScale(restScale_);
+  if (animates(AnimTrack::Prop::Position)) o->setLocalPosition(restPos_);
+  if (animates(AnimTrack::Prop::Rotation)) o->setLocalEuler(restEuler_);
 }
 
 void OnOffAnimation::Tick(float dt) {

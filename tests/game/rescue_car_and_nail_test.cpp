@@ -4,6 +4,7 @@
 // dialling, the drive, the siren stopping at the pick-up, the stretcher and
 // the hand-off to the level's clinic.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -98,10 +99,16 @@ class RescueScene : public rrtest::EngineTest {
     EXPECT_NEAR(At(person->path()).x, from.x, 1);
     EXPECT_NEAR(At(person->path()).y, from.y, 1);
     EXPECT_EQ(HintAfterAPause(), person->name()) << "the person to carry";
-    Drag(person->path(), At(bed->path()));
+    Vec2 drop = At(bed->path());
+    Drag(person->path(), drop);
     StepFrames(3);
     EXPECT_FALSE(Shows(person));
     EXPECT_EQ(bed->Get<Image>()->color.a, 1) << "the person lies on the stretcher";
+    // The hearts burst where the child was put down, not where they lay at first
+    // (hiding the child must not send them back, face animation and all).
+    Vec3 burst = c->particleSystemTransform->worldPosition();
+    EXPECT_TRUE(c->particleSystem->isPlaying());
+    EXPECT_LT(std::hypot(burst.x - drop.x, burst.y - drop.y), 200) << "burst at " << burst.x << "," << burst.y;
     ASSERT_TRUE(Until([&] { return c->NextBtn->anchoredPosition().x <= -199.5f; }, 8)) << "the next button slides in";
     Tap(c->NextBtn->path());
     StepSeconds(0.6f);
