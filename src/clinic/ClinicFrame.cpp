@@ -220,6 +220,11 @@ void ClinicFrame::HideFirstHand() {
 
 void ClinicFrame::RemoveFirstHand() { PopFront(HandIndications); }
 
+void ClinicFrame::StepStops(const char* step, const char* list) const {
+  App::Log(std::string(typeName()) + "." + step + ": the scene's list " + list +
+           " has no entry for this step, so the step stops here");
+}
+
 void ClinicFrame::AskForInterstitial() {
   ++interstitialsAsked;
   if (AdsManager* ads = Ads()) ads->Show_Ad_Inter(nullptr, false);
@@ -309,6 +314,12 @@ Routine ClinicFrame::Delay1() {
   if (CheckUpCount < 0 || size_t(CheckUpCount) >= CheckUpTools.size()) co_return;
   GameObject* tool = CheckUpTools[size_t(CheckUpCount)];
   MoveLinear(tool, kComeIn, 0.5f, [this, tool] {
+    // A tool with no tick or no place on the patient would be carried with
+    // nowhere to go: the step stops here instead.
+    if (CheckUpTicks.empty() || CheckUpColliderObj.empty()) {
+      StepStops("Delay1", CheckUpTicks.empty() ? "CheckUpTicks" : "CheckUpColliderObj");
+      return;
+    }
     DragOn(tool, true);
     ShowFirstHand();
     Show(Front(CheckUpTicks), true);
@@ -428,12 +439,15 @@ Routine ClinicFrame::CountTo100() { return Count(ThermometerText, 99, 0.2f / cou
 
 Routine ClinicFrame::Delay3() {
   co_await Wait(4);
-  if (CheckUpTools.size() >= 2) {
-    GameObject* thermometer = CheckUpTools[1];
-    if (thermometer && !thermometer->children().empty())
-      if (auto* p = thermometer->children().front()->Get<TweenPresets>()) p->PauseAll();
-    for (size_t i = 0; i < 2; ++i) MoveLinear(CheckUpTools[i], kGone, 1, [this] { PopFront(CheckUpTools); });
+  // The nebulizer and the thermometer leave together; without both the step stops.
+  if (CheckUpTools.size() < 2) {
+    StepStops("Delay3", "CheckUpTools");
+    co_return;
   }
+  GameObject* thermometer = CheckUpTools[1];
+  if (thermometer && !thermometer->children().empty())
+    if (auto* p = thermometer->children().front()->Get<TweenPresets>()) p->PauseAll();
+  for (size_t i = 0; i < 2; ++i) MoveLinear(CheckUpTools[i], kGone, 1, [this] { PopFront(CheckUpTools); });
   if (NebulizerSmokeParticle) NebulizerSmokeParticle->Stop();
   StopLoop();
   Play(TaskParticle);

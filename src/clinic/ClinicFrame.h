@@ -154,6 +154,8 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   void HideFirstHand();   // hides it and removes it from the list
   void RemoveFirstHand(); // removes it from the list, leaves it as it is
   void AskForInterstitial();
+  // A step that needs an entry its list no longer has: logged, and the step goes no further.
+  void StepStops(const char* step, const char* list) const;
   // A treatment tool comes in; on arrival (with a whoosh if asked) the hand
   // points at it, its target shows (if it has one) and it can be carried.
   void ToolComesIn(rr::GameObject* tool, rr::GameObject* target, bool woohOnArrival,

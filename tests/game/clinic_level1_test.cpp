@@ -9,6 +9,7 @@
 #include "clinic/ClinicFrame.h"
 #include "clinic/Level1Treatment.h"
 #include "draggable/GrageToolDrag.h"
+#include "engine/audio.h"
 #include "engine/components.h"
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
@@ -267,6 +268,48 @@ TEST_F(ClinicLevel1, AfterTheThermometerTheThirdOfferBringsTheBloodPressureMachi
   EXPECT_EQ(Clinic().CheckUpCount, 1);
   EXPECT_NEAR(Find(kBP)->anchoredPosition().x, 535, 0.5f);
   EXPECT_TRUE(Shows(kBPTarget));
+}
+
+// A scene whose lists run short: the step that needs the missing entry stops
+// where it is. A tool with no tick or no place on the patient comes in but
+// cannot be carried; the thermometer's end with fewer than two tools leaves
+// both where they are and offers nothing more.
+TEST_F(ClinicLevel1, AStepWhoseListEntryIsMissingStopsThere) {
+  const struct {
+    const char* emptied;
+  } kLists[] = {{"CheckUpTicks"}, {"CheckUpColliderObj"}};
+  for (const auto& k : kLists) {
+    SCOPED_TRACE(k.emptied);
+    TearDown();
+    SetUp();
+    auto& c = Clinic();
+    (std::string(k.emptied) == "CheckUpTicks" ? c.CheckUpTicks : c.CheckUpColliderObj).clear();
+    App::logLines.clear();
+    Offer(0);
+    StepSeconds(2.5f);
+    EXPECT_NEAR(Find(kNebulizer)->anchoredPosition().x, 535, 0.5f) << "the nebulizer came in";
+    EXPECT_FALSE(DragOn(kNebulizer)) << "but it cannot be carried";
+    EXPECT_EQ(c.CheckUpCount, 0);
+    EXPECT_FALSE(Shows(kNebulizerTarget));
+    for (GameObject* h : c.HandIndications) EXPECT_FALSE(h->activeInHierarchy()) << h->path();
+    EXPECT_TRUE(Logged(std::string("Delay1: the scene's list ") + k.emptied + " has no entry"));
+  }
+
+  TearDown();
+  SetUp();
+  NebulizerStep();
+  ThermometerStep();
+  auto& c = Clinic();
+  c.CheckUpTools.erase(c.CheckUpTools.begin(), c.CheckUpTools.begin() + 2);  // only the blood-pressure machine
+  Audio::events.clear();
+  StepSeconds(9);
+  EXPECT_TRUE(Logged("Delay3: the scene's list CheckUpTools has no entry"));
+  EXPECT_EQ(std::count_if(Audio::events.begin(), Audio::events.end(),
+                          [](const AudioEvent& e) { return e.clip == "CorrectThingHappenSound"; }),
+            0);
+  EXPECT_NEAR(Find(kThermometer)->anchoredPosition().x, -416, 0.5f) << "the thermometer stays in";
+  EXPECT_NEAR(Find(kPanel)->anchoredPosition().x, 1101, 0.5f) << "no third offer";
+  EXPECT_EQ(c.CheckUpCount, 2);
 }
 
 // ------------------------------------------------------------ wrong drops
