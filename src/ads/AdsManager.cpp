@@ -115,6 +115,7 @@ void AdsManager::Awake() {
   if (Instance && Instance != this) {
     // A later copy: removed at the end of this step, before any of its
     // timed calls could run. The first service and all shared state stay.
+    Logging::Log(std::string("isTest  ") + (Test_Ads ? "True" : "False"));
     World::Get().Destroy(gameObject());
     return;
   }

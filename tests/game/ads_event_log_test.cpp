@@ -85,9 +85,11 @@ TEST_F(AdsTest, TheNetworkIsStartedOneSecondAfterTheServiceAndOnlyOnce) {
   StepSeconds(0.4f);
   EXPECT_TRUE(Logged("VKT -> AdmobInitializing"));
 
-  // A copy in a later scene removes itself before its own start runs.
+  // A copy in a later scene says which units it would read, then removes
+  // itself before its own start runs.
   App::logLines.clear();
   LoadText(R"({"objects": [ {"prefab": "AdsManager"} ]})");
+  EXPECT_TRUE(Logged("isTest  True"));
   StepSeconds(2);
   EXPECT_EQ(AdsManager::Instance, first);
   EXPECT_FALSE(Logged("VKT -> AdmobInitializing"));
