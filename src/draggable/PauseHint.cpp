@@ -103,6 +103,7 @@ void PauseHint::Describe(Fields& f) {
 void PauseHint::Start() {
   Instance = this;
   touches_ = Input::touchCount();
+  screenShape_ = Screen::changes;
   if (Hand) {
     restScale_ = Hand->localScale();
     Hand->SetActive(false);
@@ -144,6 +145,11 @@ void PauseHint::Update() {
     return;
   }
   idle_ += Time::deltaTime;
+  // The screen changed shape: what is on it, and where, is looked at again now.
+  if (screenShape_ != Screen::changes) {
+    screenShape_ = Screen::changes;
+    recheck_ = 0;
+  }
   if (target_) {
     since_ += Time::deltaTime;
     // The scene moved on by itself (a routine, the end of a step): point anew.

@@ -73,6 +73,7 @@ class PauseHint : public rr::Behaviour {
 
   uint64_t touches_ = 0;
   float idle_ = 0, since_ = 0, recheck_ = 0;
+  unsigned screenShape_ = 0;  // Screen::changes when last looked at
   HintTarget* target_ = nullptr;
   rr::GameObject* dest_ = nullptr;
   rr::Vec3 restScale_{1, 1, 1};

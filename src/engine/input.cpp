@@ -193,4 +193,12 @@ void Input::Up(const DrawList& list, Vec2 px) {
   downTarget_ = clickTarget_ = dragTarget_ = nullptr;
 }
 
+void Input::ScreenChanged(const Screen::Fit& before) {
+  pos_ = Screen::ToScreen(before.ToWorld(pos_));
+  pressPos_ = Screen::ToScreen(before.ToWorld(pressPos_));
+  last_ = Screen::ToScreen(before.ToWorld(last_));
+}
+
+GameObject* Input::dragged() { return held_ && dragging_ ? Alive(dragTarget_, dragId_) : nullptr; }
+
 }  // namespace rr

@@ -7,6 +7,7 @@
 
 #include "engine/fifo.h"
 #include "engine/math.h"
+#include "engine/screen.h"
 
 namespace rr {
 
@@ -51,6 +52,11 @@ class Input {
   // its children, or the object it belongs to), not something lying on top.
   static bool Reachable(const GameObject* o);
   static inline float dragThreshold = 8;  // canvas units
+  // The screen changed shape (it sat as `before`): a finger held down is
+  // taken to be on the same point of the canvas, so what it drags carries on
+  // from under it. The object being dragged, or null.
+  static void ScreenChanged(const Screen::Fit& before);
+  static GameObject* dragged();
 
  private:
   static void Down(const DrawList& list, Vec2 px);

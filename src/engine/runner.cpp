@@ -19,6 +19,7 @@
 #include "engine/assets.h"
 #include "engine/components.h"
 #include "engine/input.h"
+#include "engine/layout.h"
 #include "engine/loader.h"
 #include "engine/physics.h"
 #include "engine/player.h"
@@ -284,7 +285,7 @@ void Loop::HandleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int pw = 0, ph = 0;
         renderer->OutputSize(pw, ph);
-        Screen::Resize(pw, ph);
+        Refit(pw, ph);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         Settings::Flush();
         for (auto& fn : App::onFocus) fn(false);
@@ -494,9 +495,11 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     loop->renderer->SmallFirst();
     PreloadEachScene(loop->renderer.get());
 
+    // The first scene was read for the reference canvas: it is laid out
+    // again for the window it will be drawn in.
     int pw = 0, ph = 0;
     loop->renderer->OutputSize(pw, ph);
-    Screen::Resize(pw, ph);
+    Refit(pw, ph);
     loop->mixer = std::make_unique<MixerBackend>();
     if (loop->mixer->ok()) Audio::SetBackend(loop->mixer.get());
     App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };

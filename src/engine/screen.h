@@ -15,6 +15,19 @@ struct Screen {
   static inline float offsetX = 0, offsetY = 0;        // letterbox, pixels
   static constexpr float kRefW = 1920, kRefH = 1080;
   static constexpr float kMaxH = 1440;  // the canvas height on a 4:3 screen
+  static constexpr float kMaxW = 2640;  // the canvas width on the widest screen we support (22:9)
+  // Counts the times the screen changed shape while running (Refit), so
+  // whoever placed something by the screen's edges knows to place it again.
+  static inline unsigned changes = 0;
+
+  // How the canvas sat on the screen at one moment.
+  struct Fit {
+    float scale, offsetX, offsetY, canvasW, canvasH;
+    Vec2 ToWorld(Vec2 px) const {
+      return {(px.x - offsetX) / scale - canvasW * 0.5f, canvasH * 0.5f - (px.y - offsetY) / scale};
+    }
+  };
+  static Fit Now() { return {scale, offsetX, offsetY, canvasW, canvasH}; }
 
   static void Resize(int w, int h) {
     pixelW = w > 0 ? w : 1;
@@ -36,9 +49,7 @@ struct Screen {
     }
   }
   // Screen pixels (y down) to world canvas units (origin centre, y up).
-  static Vec2 ToWorld(Vec2 px) {
-    return {(px.x - offsetX) / scale - canvasW * 0.5f, canvasH * 0.5f - (px.y - offsetY) / scale};
-  }
+  static Vec2 ToWorld(Vec2 px) { return Now().ToWorld(px); }
   static Vec2 ToScreen(Vec2 w) {
     return {(w.x + canvasW * 0.5f) * scale + offsetX, (canvasH * 0.5f - w.y) * scale + offsetY};
   }

@@ -247,6 +247,22 @@ Tween& Tweens::Create(GameObject* obj, Image* img, TweenProp prop, Vec3 to, floa
   return t;
 }
 
+void Tweens::Shift(GameObject* obj, Vec2 d) {
+  Vec3 by{d.x, d.y, 0};
+  for (size_t idx : P().live) {
+    Tween& t = P().slots[idx];
+    if (!t.alive_ || t.obj_ != obj || t.prop_ != TweenProp::LocalPosition) continue;
+    if (t.started_ || t.haveFrom_) t.from_ = t.from_ + by;
+    if (!t.relative_) t.to_ = t.to_ + by;
+  }
+  if (auto* presets = obj->Get<TweenPresets>())
+    for (TweenPresets::Preset& p : presets->presets) {
+      if (p.prop != TweenProp::LocalPosition) continue;
+      if (p.haveStart) p.start = p.start + by;
+      if (!p.relative) p.to = p.to + by;
+    }
+}
+
 void Tweens::Kill(GameObject* obj, bool includeImages) {
   for (size_t idx : P().live) {
     Tween& t = P().slots[idx];

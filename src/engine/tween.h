@@ -90,6 +90,9 @@ class Tweens {
   static void Forget(GameObject* obj);
   // Forget every tween of an image component that is being removed.
   static void Forget(Image* img);
+  // The object's place in its parent moved by d (the screen changed shape):
+  // its local-position tweens move their ends with it.
+  static void Shift(GameObject* obj, Vec2 d);
   static void Update(float gameDt, float realDt);
   static void Clear();
   static int ActiveCount();

@@ -295,6 +295,13 @@ std::vector<GameObject*> World::roots() const {
   return r;
 }
 
+std::vector<GameObject*> World::allRoots() const {
+  std::vector<GameObject*> r = roots();
+  if (prepared_)
+    for (auto& o : prepared_->roots) r.push_back(o.get());
+  return r;
+}
+
 GameObject* World::FindWithTag(const std::string& tag) const {
   if (active_)
     for (auto& r : active_->roots)

@@ -90,6 +90,8 @@ class World {
   const std::vector<GameObject*>& persistentRoots() const { return persistentPtrs_; }
   // Every root: the active scene's, then the survivors'.
   std::vector<GameObject*> roots() const;
+  // Those, then the roots of a scene read ahead (Prepare) and not yet loaded.
+  std::vector<GameObject*> allRoots() const;
 
   // Adopt a new object tree into the active scene (tests build scenes this way too).
   GameObject* Instantiate(std::unique_ptr<GameObject> root, GameObject* parent = nullptr);
