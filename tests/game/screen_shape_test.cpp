@@ -2,9 +2,14 @@
 // resized, a tablet turned): laid out again in the same frame as if loaded at
 // the new size, with a part held by the finger staying under the finger.
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "ads/AdsManager.h"
+#include "engine/components.h"
 #include "engine/layout.h"
+#include "engine/render.h"
 #include "game/game_fixture.h"
 #include "shell/GameManager.h"
 
@@ -112,6 +117,153 @@ TEST_F(ScreenShape, AResizeWhileAPartIsHeldLaysTheSceneOutAsIfLoadedAtThatSize) 
     }
   }
   Up(finger);
+}
+
+// ------------------------------------------------------------ every shape
+
+// A card of a scrolling list (level selection): a wider screen shows more of
+// the list, and every card shown is there to be chosen.
+bool InAList(const GameObject* o) {
+  for (const GameObject* g = o; g; g = g->parent())
+    if (auto* list = g->Get<ScrollView>())
+      for (const GameObject* c = o; c && list->content; c = c->parent())
+        if (c == list->content) return true;
+  return false;
+}
+
+// What a finger put here now would work: the nearest object from the one hit
+// upwards that takes touches, when it is switched on (a button that is off or
+// not interactable works nothing). The cards of a list are left out.
+const GameObject* Works(const GameObject* hit) {
+  if (InAList(hit)) return nullptr;
+  for (const GameObject* g = hit; g; g = g->parent()) {
+    bool takes = false;
+    for (auto& c : g->components()) {
+      if (c->pendingDestroy()) continue;
+      auto* b = dynamic_cast<const Button*>(c.get());
+      if (!b && !dynamic_cast<const IPointerDownHandler*>(c.get()) && !dynamic_cast<const IBeginDragHandler*>(c.get()) &&
+          !dynamic_cast<const IPointerClickHandler*>(c.get()))
+        continue;
+      takes = true;
+      if (c->isActiveAndEnabled() && (!b || b->interactable)) return g;
+    }
+    if (takes) return nullptr;
+  }
+  return nullptr;
+}
+
+// Everything a finger can work anywhere on the screen now, by path (a grid of
+// places 40 pixels apart, and the screen's last column and row).
+std::set<std::string> Workable() {
+  DrawList list;
+  list.Build();
+  std::set<std::string> out;
+  auto probe = [&](float x, float y) {
+    if (const GameObject* g = Works(list.Raycast(Screen::ToWorld({x, y})))) out.insert(g->path());
+  };
+  const float w = float(Screen::pixelW), h = float(Screen::pixelH);
+  for (float y = 2; y < h; y += 40)
+    for (float x = 2; x < w; x += 40) probe(x, y);
+  for (float y = 2; y < h; y += 20) probe(w - 2, y);
+  for (float x = 2; x < w; x += 20) probe(x, h - 2);
+  return out;
+}
+
+struct SceneCase {
+  const char* scene;
+  int level;
+  bool washing;
+};
+
+const SceneCase kScenes[] = {
+    {"0.ConsentScene", 1, false},         {"1.SplashScene", 1, false},         {"2.MainMenuScene", 1, false},
+    {"4.LevelSelection", 1, false},       {"5.AmbulanceWorkingScene", 1, false}, {"5.AmbulanceWorkingScene", 1, true},
+    {"6.PetrolPumpScene", 1, false},      {"Level1", 1, false},                {"Level2", 2, false},
+    {"Level3", 3, false},                 {"Level4", 4, false},                {"Level5", 5, false},
+    {"8.Level1ClinicsScene", 1, false},   {"10.Level2ClinicsScene", 2, false}, {"12.Level3ClinicsScene", 3, false},
+    {"14.Level4ClinicsScene", 4, false},  {"16.Level5ClinicsScene", 5, false},
+};
+// The moments looked at, in seconds from the scene's start.
+const float kMoments[] = {0.3f, 1.2f, 2.5f, 4.5f, 7.5f};
+
+class EveryShape : public ScreenShape {
+ protected:
+  void SetUp() override {
+    ScreenShape::SetUp();
+    World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
+  }
+  // Start the scene as the game's start-up does: read for the reference
+  // canvas, then laid out for the window it is shown in.
+  void Start(const SceneCase& c, const Size& s) {
+    TearDown();
+    SetUp();
+    game::AdsManager::ResetClassState();
+    auto& gm = game::GameManager::Instance();
+    gm.SelectedLevel = c.level;
+    gm.MakingWork = !c.washing;
+    gm.CleaningWork = c.washing;
+    Screen::Resize(1920, 1080);
+    ASSERT_TRUE(World::Get().Prepare(c.scene));
+    Refit(s.w, s.h);
+    World::Get().LoadSceneNow(c.scene);
+  }
+  // What can be worked at each moment, on this screen.
+  std::vector<std::set<std::string>> Timeline(const SceneCase& c, const Size& s) {
+    Start(c, s);
+    std::vector<std::set<std::string>> out;
+    float t = 0;
+    for (float m : kMoments) {
+      StepSeconds(m - t);
+      t = m;
+      out.push_back(World::Get().activeSceneName() == c.scene ? Workable() : std::set<std::string>{});
+    }
+    return out;
+  }
+};
+
+// The game is made on a 16:9 canvas: a wider, narrower or taller screen shows
+// more of the scene around it, but never something to touch before its
+// step (a next button waiting beyond the edge, a tool not yet come in).
+TEST_F(EveryShape, NothingCanBeTouchedBeforeItsStepOnAnyScreenFromFourThirdsToTwentyTwoNinths) {
+  const Size reference{"16:9", 1920, 1080};
+  const Size others[] = {{"4:3", 1024, 768}, {"20:9", 2400, 1080}, {"22:9", 2640, 1080}};
+  for (const SceneCase& c : kScenes) {
+    std::string name = std::string(c.scene) + (c.washing ? " (washing)" : "");
+    auto want = Timeline(c, reference);
+    for (const Size& s : others) {
+      SCOPED_TRACE(name + " at " + s.name);
+      auto got = Timeline(c, s);
+      for (size_t i = 0; i < got.size(); ++i)
+        for (const std::string& path : got[i])
+          EXPECT_TRUE(want[i].count(path)) << path << " can be touched at " << kMoments[i] << " s";
+    }
+  }
+}
+
+// A child's hand resting on the right edge of a wide phone in the first
+// seconds of a scene works nothing there.
+TEST_F(EveryShape, ATapAtTheRightEdgeOfAWidePhoneInTheFirstSecondsDoesNothing) {
+  const Size wide[] = {{"20:9", 2400, 1080}, {"22:9", 2640, 1080}};
+  for (const SceneCase& c : kScenes) {
+    for (const Size& s : wide) {
+      SCOPED_TRACE(std::string(c.scene) + (c.washing ? " (washing)" : "") + " at " + s.name);
+      Start(c, s);
+      for (int second = 0; second < 8; ++second) {
+        StepSeconds(1);
+        // Down the edge, under the corner button.
+        for (float y = float(s.h) * 0.3f; y < float(s.h); y += 90) {
+          Vec2 px{float(s.w) - 25, y};
+          Input::Push({PointerInput::Type::Down, px, 7});
+          StepFrames(1);
+          const GameObject* hit = Works(Input::lastHit());
+          EXPECT_EQ(hit, nullptr) << (hit ? hit->path() : "") << " at " << second + 1 << " s, y " << y;
+          Input::Push({PointerInput::Type::Up, px, 7});
+          StepFrames(1);
+        }
+        EXPECT_EQ(World::Get().activeSceneName(), c.scene);
+      }
+    }
+  }
 }
 
 }  // namespace
