@@ -118,14 +118,26 @@ class RescueScene : public rrtest::EngineTest {
   bool afterPick = true;
 };
 
-TEST_F(RescueScene, Level4TheCarHonksBrakesCrashesAndBurnsThenTheSirenStopsAtThePickUp) {
+// Gentle for a small child: the car bumps the pole and steams, dented, and
+// nothing catches fire.
+TEST_F(RescueScene, Level4TheCarHonksBrakesAndBumpsThePoleThenTheSirenStopsAtThePickUp) {
   Open(4);
   EXPECT_TRUE(Looping(Sound().loopSource, "CarMovingSound")) << "the car drives in";
-  ASSERT_TRUE(Until([&] { return Count("play", "CarExplosionSound") == 2; }, 12));
+  ASSERT_TRUE(Until([&] { return Count("play", "CarExplosionSound") == 1; }, 12)) << "the bump";
   EXPECT_EQ(Count("play", "CarHornSound"), 1);
   EXPECT_EQ(Count("play", "CarBreakSound"), 1);
   EXPECT_FALSE(Looping(Sound().loopSource, "CarMovingSound")) << "the engine stops at the horn";
-  EXPECT_TRUE(Looping(Sound().OtherloopSource1, "FireSound")) << "the fire crackles";
+  StepSeconds(2.6f);
+  EXPECT_TRUE(Shows(Find("Canvas/Part1/Accident/Car/Steam"))) << "the bonnet steams";
+  ASSERT_TRUE(Until([&] { return Shows(c->MobilePhone1); }, 20));
+  EXPECT_EQ(Count("play", "CarExplosionSound"), 1) << "one soft bump, no explosion after it";
+  EXPECT_FALSE(Looping(Sound().OtherloopSource1, "FireSound")) << "no fire";
+  EXPECT_EQ(Find("Canvas/Part1/Accident/Car/Body")->Get<Image>()->sprite.id, "rescue4/car_crashed") << "dented";
+  std::function<void(GameObject*)> noFlames = [&](GameObject* o) {
+    if (auto* img = o->Get<Image>()) EXPECT_EQ(img->sprite.id.find("flame"), std::string::npos) << o->path();
+    for (GameObject* k : o->children()) noFlames(k);
+  };
+  for (GameObject* r : World::Get().roots()) noFlames(r);
   CallTheAmbulance();
   EXPECT_TRUE(Looping(Sound().loopSource, "FireFighterCarHornSound")) << "the siren as the ambulance stops";
   DriveToThePerson();

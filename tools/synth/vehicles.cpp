@@ -101,18 +101,35 @@ Buf skid() {  // tyres squealing to a halt
   return b;
 }
 
+// A low knock with a puff of filtered noise on it: the boom and the bump.
+struct Puff {
+  double knock, knockSec, knockGain;  // the knock's pitch, length and level
+  double sec, from, to, attack, tau, at, gain;  // the puff: length, filter sweep, envelope, start, level
+};
+Buf thump_with_puff(const Puff& p, Rng& r) {
+  Buf b = thump(p.knock, p.knockSec);
+  scale(b, p.knockGain);
+  Buf puff = pink(p.sec, r);
+  lowpass(puff, glide(p.from, p.to, p.sec * 0.75), 0.9);
+  perc(puff, p.attack, p.tau);
+  mix(b, puff, p.at, p.gain);
+  return b;
+}
+
 Buf boom() {  // round cartoon explosion: thump, puff of noise, a few crackles
   Rng r(57);
-  Buf b = thump(70, 0.8);
-  scale(b, 0.6);
-  Buf puff = pink(1.6, r);
-  lowpass(puff, glide(4000, 250, 1.2), 0.9);
-  perc(puff, 0.006, 0.35);
-  mix(b, puff, 0, 1.2);
+  Buf b = thump_with_puff({70, 0.8, 0.6, 1.6, 4000, 250, 0.006, 0.35, 0, 1.2}, r);
   Buf crack = crackles(1.0, 25, 800, 3000, 58);
   shape(crack, [](double t) { return std::exp(-t / 0.3); });
   mix(b, crack, 0.05, 0.35);
   fades(b, 0, 0.3);
+  return b;
+}
+
+Buf bump() {  // a soft cartoon bump into the pole and a puff of air, nothing that bangs
+  Rng r(56);
+  Buf b = thump_with_puff({95, 0.45, 0.7, 0.7, 1400, 300, 0.02, 0.18, 0.03, 0.45}, r);
+  fades(b, 0, 0.15);
   return b;
 }
 
@@ -165,7 +182,7 @@ void add_vehicles(Table& t) {
   one("FireFighterCarStartSound", "starter cranking, engine catches and settles", car_start);
   one("FireFighterCarEndSound", "engine winding down to a soft clunk", car_stop);
   one("AmbulanceSkitSound", "tyres squealing to a halt", skid);
-  one("CarExplosionSound", "round cartoon boom with crackles", boom);
+  one("CarExplosionSound", "soft cartoon bump with a puff of air", bump);
   one("CarHornSound", "cheerful meep-meep horn", horn);
   one("CarBreakSound", "short brake squeal and settle", brake);
   one("PlaneCrashSound1", "falling whistle into a cartoon crash", plane_crash);
