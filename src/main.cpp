@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   std::string error;
   rr::GameHooks hooks = game::Hooks();
   if (!rr::ParseOptions(args, opt, error, hooks.flags)) {
-    std::fprintf(stderr, "rescue-ride: %s\n%s", error.c_str(), rr::Usage(hooks.flags).c_str());
+    // One line: what is wrong, and where the flags are explained.
+    std::fprintf(stderr, "rescue-ride: %s (see rescue-ride --help)\n", rr::OneLine(error).c_str());
     return 2;
   }
   return rr::Run(opt, hooks, argv[0]);

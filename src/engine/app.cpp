@@ -1,5 +1,9 @@
 #include "engine/app.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -7,6 +11,8 @@
 namespace rr {
 
 namespace {
+// A fixed start until the game seeds it (tests in one process stay
+// repeatable); a launch seeds it from the system's entropy.
 std::mt19937& Rng() {
   static std::mt19937 rng(20261223u);
   return rng;
@@ -39,6 +45,18 @@ int App::RandomRange(int lo, int hi) {
 }
 
 void App::Seed(unsigned s) { Rng().seed(s); }
+
+unsigned App::EntropySeed() {
+  try {
+    std::random_device rd;
+    return rd();
+  } catch (const std::exception&) {
+    // No entropy source (a locked-down machine): the clock and the process differ per launch.
+    auto t = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    return unsigned(t ^ (t >> 32) ^ (uint64_t(::getpid()) << 16));
+  }
+}
 
 void App::OpenURL(const std::string& url) {
   openedUrls.push_back(url);

@@ -22,6 +22,8 @@ class App {
   // Uniform integer in [lo, hi).
   static int RandomRange(int lo, int hi);
   static void Seed(unsigned s);
+  // A seed from the system's entropy, different at every launch.
+  static unsigned EntropySeed();
   static bool InternetReachable() { return !offline; }
   // Open a web address in the user's browser (recorded when headless).
   static void OpenURL(const std::string& url);

@@ -5,14 +5,19 @@
 #endif
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "engine/app.h"
 #include "engine/art.h"
@@ -42,7 +47,7 @@ std::string Usage(const std::vector<GameFlag>& gameFlags) {
   for (const GameFlag& f : gameFlags) extra += f.help;
   return "usage: rescue-ride [--headless] [--scene NAME] [--level N] [--washing] [--seconds S]\n"
          "                   [--data-dir DIR] [--offline] [--trace] [--autoplay] [--screenshot FILE]\n"
-         "                   [--help] [--version]\n"
+         "                   [--seed N] [--help] [--version]\n"
          "  --headless         no window and no audio device; a simulated clock (1/60 s a frame)\n"
          "  --scene NAME       start in that scene instead of the first one\n"
          "  --level N          play inside level N (1 to 5); the workshop in assembly mode\n"
@@ -52,13 +57,15 @@ std::string Usage(const std::vector<GameFlag>& gameFlags) {
          "  --offline          behave as if there is no internet\n"
          "  --trace            print scene starts, debug-log lines and stored settings\n"
          "  --autoplay         let the built-in player play every scene\n"
-         "  --screenshot FILE  save the frame at --seconds as a PNG\n" + extra;
+         "  --screenshot FILE  save the frame at --seconds as a PNG\n"
+         "  --seed N           the random numbers of an earlier run (its --trace shows the seed)\n" + extra;
 }
 
 namespace {
 
 // Plain decimal digits, as a person types a number: no sign, no spaces, no
-// hex, no exponent; a fraction only where one is allowed.
+// hex, no exponent, no leading zero ("02"); a fraction only where one is
+// allowed ("0.5").
 bool PlainNumber(const std::string& v, bool fraction) {
   if (v.empty() || v.size() > 12) return false;
   bool dot = false, digit = false;
@@ -67,79 +74,171 @@ bool PlainNumber(const std::string& v, bool fraction) {
     else if (c == '.' && fraction && !dot) dot = true;
     else return false;
   }
+  if (v.size() > 1 && v[0] == '0' && v[1] != '.') return false;
   return digit && v.front() != '.' && v.back() != '.';
 }
 
+// A flag of the engine's own: a switch, or one that takes a value.
+struct EngineFlag {
+  const char* name;
+  bool takesValue;
+  // Store the value (or the switch); false with why (after "name: ") when it is bad.
+  std::function<bool(const std::string& value, Options& o, std::string& why)> set;
+};
+
+const std::vector<EngineFlag>& EngineFlags() {
+  auto on = [](bool Options::*field) {
+    return [field](const std::string&, Options& o, std::string&) { return (o.*field) = true; };
+  };
+  static const std::vector<EngineFlag> flags = {
+      {"--headless", false, on(&Options::headless)},
+      {"--washing", false, on(&Options::washing)},
+      {"--offline", false, on(&Options::offline)},
+      {"--trace", false, on(&Options::trace)},
+      {"--autoplay", false, on(&Options::autoplay)},
+      {"--help", false, on(&Options::help)},
+      {"-h", false, on(&Options::help)},
+      {"--version", false, on(&Options::version)},
+      {"--scene", true,
+       [](const std::string& v, Options& o, std::string& why) {
+         o.scene = v;
+         if (SceneLoader::ValidSceneName(v)) return true;
+         why = Printable(v) + " is not a scene name";
+         return false;
+       }},
+      {"--data-dir", true,
+       [](const std::string& v, Options& o, std::string&) {
+         o.dataDir = v;
+         return true;
+       }},
+      {"--screenshot", true,
+       [](const std::string& v, Options& o, std::string&) {
+         o.screenshot = v;
+         return true;
+       }},
+      {"--level", true,
+       [](const std::string& v, Options& o, std::string& why) {
+         if (!PlainNumber(v, false) || v.size() != 1 || v[0] < '1' || v[0] > '5') {
+           why = Printable(v) + " is not a level from 1 to 5";
+           return false;
+         }
+         o.level = v[0] - '0';
+         return true;
+       }},
+      {"--seconds", true,
+       [](const std::string& v, Options& o, std::string& why) {
+         char* end = nullptr;
+         double s = std::strtod(v.c_str(), &end);
+         if (!PlainNumber(v, true) || !end || *end || !(s >= 0) || s > 1e7) {
+           why = Printable(v) + " is not a number of seconds";
+           return false;
+         }
+         o.seconds = s;
+         return true;
+       }},
+      {"--seed", true,
+       [](const std::string& v, Options& o, std::string& why) {
+         char* end = nullptr;
+         unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+         if (!PlainNumber(v, false) || !end || *end || n > 0xffffffffull) {
+           why = Printable(v) + " is not a seed from 0 to 4294967295";
+           return false;
+         }
+         o.seed = int64_t(n);
+         return true;
+       }},
+  };
+  return flags;
+}
+
+// The longest value any flag takes (a folder or file name at most).
+constexpr size_t kLongestValue = 4096;
+
 }  // namespace
+
+std::string Printable(const std::string& v, size_t most) {
+  std::string out = "\"";
+  size_t shown = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (shown >= most) {
+      out += "...\" (" + std::to_string(v.size()) + " characters)";
+      return out;
+    }
+    unsigned char c = static_cast<unsigned char>(v[i]);
+    ++shown;
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else if (c == '"' || c == '\\') (out += '\\') += char(c);
+    else if (c < 0x20 || c == 0x7f || c >= 0x80) {
+      // Control bytes and anything that is not plain ASCII, byte by byte:
+      // the line stays one line on every terminal.
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else out += char(c);
+  }
+  return out + "\"";
+}
+
+std::string OneLine(const std::string& m) {
+  std::string out;
+  for (char ch : m) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\n') out += "\\n";
+    else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else out += ch;
+  }
+  return out;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error,
                   const std::vector<GameFlag>& gameFlags) {
   for (const GameFlag& f : gameFlags) o.game[f.name] = f.fallback;
-  auto need = [&](size_t& i, const std::string& flag, std::string& out) {
-    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-      error = flag + " needs a value";
-      return false;
-    }
-    out = args[++i];
-    return true;
-  };
+  std::set<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--washing") o.washing = true;
-    else if (a == "--offline") o.offline = true;
-    else if (a == "--trace") o.trace = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--scene") {
-      if (!need(i, a, o.scene)) return false;
-      if (!SceneLoader::ValidSceneName(o.scene)) {
-        error = "--scene: \"" + o.scene + "\" is not a scene name";
+    auto mine = std::find_if(EngineFlags().begin(), EngineFlags().end(), [&](const EngineFlag& f) { return a == f.name; });
+    auto game = std::find_if(gameFlags.begin(), gameFlags.end(), [&](const GameFlag& f) { return f.name == a; });
+    if (mine == EngineFlags().end() && game == gameFlags.end()) {
+      error = "unknown option " + Printable(a);
+      return false;
+    }
+    // "-h" and "--help" are one flag.
+    std::string key = a == "-h" ? "--help" : a;
+    if (!given.insert(key).second) {
+      error = a + " is given twice";
+      return false;
+    }
+    bool takesValue = mine != EngineFlags().end() ? mine->takesValue : true;
+    std::string v, why;
+    if (takesValue) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        error = a + " needs a value";
         return false;
       }
-    } else if (a == "--data-dir") {
-      if (!need(i, a, o.dataDir)) return false;
-      if (o.dataDir.empty()) {
-        error = "--data-dir: an empty folder name is not a folder";
+      v = args[++i];
+      if (v.empty()) {
+        error = a + ": the value is empty";
         return false;
       }
-    } else if (a == "--screenshot") {
-      if (!need(i, a, o.screenshot)) return false;
-      if (o.screenshot.empty()) {
-        error = "--screenshot: an empty file name is not a file";
+      if (v.size() > kLongestValue) {
+        error = a + ": the value is too long (" + std::to_string(v.size()) + " characters)";
         return false;
       }
-    } else if (a == "--level") {
-      if (!need(i, a, v)) return false;
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (!PlainNumber(v, false) || !end || *end || n < 1 || n > 5) {
-        error = "--level: \"" + v + "\" is not a level from 1 to 5";
-        return false;
-      }
-      o.level = int(n);
-    } else if (a == "--seconds") {
-      if (!need(i, a, v)) return false;
-      char* end = nullptr;
-      double s = std::strtod(v.c_str(), &end);
-      if (!PlainNumber(v, true) || !end || *end || !(s >= 0) || s > 1e7) {
-        error = "--seconds: \"" + v + "\" is not a number of seconds";
-        return false;
-      }
-      o.seconds = s;
-    } else if (auto g = std::find_if(gameFlags.begin(), gameFlags.end(), [&](const GameFlag& f) { return f.name == a; });
-               g != gameFlags.end()) {
-      if (!need(i, a, v)) return false;
-      std::string why;
-      if (g->check && !g->check(v, why)) {
-        error = a + ": " + why;
-        return false;
-      }
-      o.game[a] = v;
+    }
+    bool ok = true;
+    if (mine != EngineFlags().end()) {
+      ok = mine->set(v, o, why);
     } else {
-      error = "unknown option \"" + a + "\"";
+      ok = !game->check || game->check(v, why);
+      if (ok) o.game[a] = v;
+    }
+    if (!ok) {
+      error = a + ": " + why;
       return false;
     }
   }
@@ -147,17 +246,94 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     error = "--washing goes with --level";
     return false;
   }
+  // Flags that cannot go together.
+  for (const GameFlag& f : gameFlags)
+    for (const FlagClash& c : f.clashes)
+      if (given.count(f.name) && given.count(c.other) && (c.value.empty() || o.game[f.name] == c.value)) {
+        error = f.name + (c.value.empty() ? "" : " " + c.value) + " does not go with " + c.other;
+        return false;
+      }
   return true;
 }
 
 namespace {
 
-std::string DefaultDataDir() {
+// Where the settings live when no --data-dir is given; `guessed` when
+// neither XDG_DATA_HOME nor HOME says.
+std::string DefaultDataDir(bool& guessed) {
+  guessed = false;
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (std::filesystem::path(x) / "rescue-ride").string();
   if (const char* h = std::getenv("HOME"); h && *h)
     return (std::filesystem::path(h) / ".local" / "share" / "rescue-ride").string();
-  return "rescue-ride-data";
+  guessed = true;
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::absolute("rescue-ride-data", ec);
+  return ec ? std::string("rescue-ride-data") : here.string();
 }
+
+// The file systems that hold no files of ours (the kernel's views of itself).
+const char* SpecialFileSystem(const std::string& dir) {
+  struct statfs st {};
+  if (::statfs(dir.c_str(), &st) != 0) return nullptr;
+  static const struct {
+    unsigned long magic;
+    const char* name;
+  } special[] = {{0x9fa0, "proc"},         {0x62656572, "sysfs"},   {0x64626720, "debugfs"},
+                 {0x74726163, "tracefs"},  {0x27e0eb, "cgroup"},    {0x63677270, "cgroup2"},
+                 {0x1cd1, "devpts"},       {0x73636673, "securityfs"}, {0xcafe4a11, "bpf"},
+                 {0x6165676c, "pstore"},   {0x62656570, "configfs"}, {0xde5e81e4, "efivarfs"},
+                 {0x65735543, "fusectl"}};
+  for (const auto& s : special)
+    if ((unsigned long)(st.f_type) == s.magic) return s.name;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CheckDataFolder(const std::string& dir, std::string& why) {
+  namespace fs = std::filesystem;
+  if (dir.size() > 4000) {
+    why = "its name is too long (" + std::to_string(dir.size()) + " characters)";
+    return false;
+  }
+  for (const auto& part : fs::path(dir))
+    if (part.native().size() > 255) {
+      why = "a folder name in it is too long (" + std::to_string(part.native().size()) + " characters)";
+      return false;
+    }
+  std::error_code ec;
+  fs::file_status st = fs::status(dir, ec);
+  if (fs::exists(st) && !fs::is_directory(st)) {
+    why = "it is not a folder";
+    return false;
+  }
+  if (!fs::exists(st) && !fs::create_directories(dir, ec) && ec) {
+    why = "it cannot be made (" + ec.message() + ")";
+    return false;
+  }
+  if (const char* special = SpecialFileSystem(dir)) {
+    why = std::string("it is on the kernel's ") + special + " file system, which holds no saved files";
+    return false;
+  }
+  // Whether a file can be made there, as the store will make its own.
+  std::string probe = (fs::path(dir) / (".rescue-ride-probe-" + std::to_string(::getpid()))).string();
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) {
+    why = std::string("nothing can be written there (") + std::strerror(errno) + ")";
+    return false;
+  }
+  bool wrote = ::write(fd, "x", 1) == 1;
+  int err = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!wrote) {
+    why = std::string("nothing can be written there (") + std::strerror(err) + ")";
+    return false;
+  }
+  return true;
+}
+
+namespace {
 
 DrawList g_list;
 // The sprites the scene loading last names, and those named outside any
@@ -423,7 +599,25 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   }
   App::trace = opt.trace;
   App::offline = opt.offline;
-  App::dataDir = opt.dataDir.empty() ? (web::kBrowser ? web::DataDir() : DefaultDataDir()) : opt.dataDir;
+  // The random numbers (the grown-ups' gate's) differ from launch to
+  // launch; --seed repeats a run whose trace gave its seed.
+  unsigned seed = opt.seed >= 0 ? unsigned(opt.seed) : App::EntropySeed();
+  App::Seed(seed);
+  App::Trace("seed " + std::to_string(seed));
+  bool guessed = false;
+  App::dataDir = opt.dataDir.empty() ? (web::kBrowser ? web::DataDir() : DefaultDataDir(guessed)) : opt.dataDir;
+  if (guessed) {
+    std::string line = "neither XDG_DATA_HOME nor HOME is set: the settings are kept in " + Printable(App::dataDir, 400);
+    std::fprintf(stderr, "rescue-ride: %s\n", line.c_str());
+    App::Log(line);
+  }
+  // A folder that cannot hold the store is the command line's (or the
+  // environment's) mistake: said at once, not found out at the first save.
+  if (std::string why; !web::kBrowser && !CheckDataFolder(App::dataDir, why)) {
+    std::fprintf(stderr, "rescue-ride: the data folder %s cannot hold the settings: %s\n",
+                 Printable(App::dataDir).c_str(), why.c_str());
+    return 2;
+  }
   Assets::Locate(argv0);
   web::PrepareStore();
   Settings::Open(App::dataDir);

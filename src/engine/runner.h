@@ -1,5 +1,6 @@
 // Start-up, the command line and the main loop, in a window or headless.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +23,7 @@ struct Options {
   bool trace = false;
   bool autoplay = false;
   std::string screenshot;  // save the frame at --seconds as PNG
+  int64_t seed = -1;      // --seed N: the random numbers of a replay; -1 = the system's entropy
   int width = 1280, height = 720;
   bool help = false, version = false;
   // Benchmarks: in a window every frame counts 1/60 s and nothing waits
@@ -32,19 +34,33 @@ struct Options {
   std::map<std::string, std::string> game;
 };
 
-// A flag the game adds to the command line: "--name VALUE".
+// A flag that a game flag cannot be given with: when the game flag has
+// `value` (any value when empty), `other` may not be given at all.
+struct FlagClash {
+  std::string value;  // "none"
+  std::string other;  // "--ads-fail"
+};
+
+// A flag the game adds to the command line: "--name VALUE". Like the
+// engine's own, it may be given once, and never with an empty value.
 struct GameFlag {
   std::string name;      // "--ads"
   std::string fallback;  // the value when the flag is not given
   std::string help;      // its usage line(s), each ending in a newline
   // Whether the value is good; when not, error says why (after "name: ").
   std::function<bool(const std::string& value, std::string& error)> check;
+  std::vector<FlagClash> clashes = {};
 };
 
 // Parse the command line; on a bad flag or value, error says why.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error,
                   const std::vector<GameFlag>& gameFlags = {});
 std::string Usage(const std::vector<GameFlag>& gameFlags = {});
+// A value as an error line shows it: in quotes, with control characters and
+// bytes outside plain ASCII escaped (\n, \x1b), cut after `most` characters.
+std::string Printable(const std::string& value, size_t most = 80);
+// A message as one line: every control character escaped.
+std::string OneLine(const std::string& message);
 
 struct GameHooks {
   // Register behaviour types and play scripts.
@@ -61,6 +77,11 @@ struct GameHooks {
   // The game's own command-line flags.
   std::vector<GameFlag> flags;
 };
+
+// Whether the folder can hold the settings store (made when missing): a
+// folder, not on a file system of the kernel's, where a file can be
+// written. When not, why says what is wrong.
+bool CheckDataFolder(const std::string& dir, std::string& why);
 
 // Run the game; returns the process exit status.
 int Run(const Options& opt, const GameHooks& hooks, const char* argv0);

@@ -55,7 +55,8 @@ std::vector<rr::GameFlag> AdFlags() {
          if (v == "test" || v == "none") return true;
          why = "\"" + v + "\" is not test or none";
          return false;
-       }},
+       },
+       {{"none", "--ads-fail"}}},
       {"--ads-fail", "",
        std::string("  --ads-fail LIST    make these loads fail (comma-separated): ") + platform::AdFailureNames() + "\n",
        [](const std::string& v, std::string& why) {

@@ -1,5 +1,8 @@
 // The command line of the built game: a bad flag or value stops it with
-// status 2, the reason and the usage; good ones start it.
+// status 2 and one line that says why (values escaped); good ones start it.
+#include <algorithm>
+#include <fstream>
+
 #include "exe.h"
 #include "support.h"
 
@@ -9,7 +12,7 @@ using enginetest::RunGame;
 
 class CommandLineTest : public rrtest::EngineTest {};
 
-TEST_F(CommandLineTest, BadFlagsAndValuesExitWithStatusTwoAndTheUsage) {
+TEST_F(CommandLineTest, BadFlagsAndValuesExitWithStatusTwoAndOneLine) {
   struct Case {
     std::vector<std::string> args;
     std::string reason;
@@ -23,7 +26,24 @@ TEST_F(CommandLineTest, BadFlagsAndValuesExitWithStatusTwoAndTheUsage) {
       {{"--level", "6"}, "--level: \"6\""},
       {{"--level", "two"}, "--level: \"two\""},
       {{"--level", "2.5"}, "--level: \"2.5\""},
-      {{"--level", ""}, "--level: \"\""},
+      {{"--level", ""}, "--level: the value is empty"},
+      {{"--level", "02"}, "--level: \"02\""},
+      {{"--level", "2", "--level", "3"}, "--level is given twice"},
+      {{"--headless", "--headless"}, "--headless is given twice"},
+      {{"--help", "-h"}, "-h is given twice"},
+      {{"--consent", ""}, "--consent: the value is empty"},
+      {{"--ads", ""}, "--ads: the value is empty"},
+      {{"--ads", "test", "--ads", "none"}, "--ads is given twice"},
+      {{"--ads", "none", "--ads-fail", "interstitial"}, "--ads none does not go with --ads-fail"},
+      {{"--ads-fail", "interstitial", "--ads", "none"}, "--ads none does not go with --ads-fail"},
+      {{"--scene", "Main\nMenu"}, "--scene: \"Main\\nMenu\" is not a scene name"},
+      {{"--scene", "\x1b[2J"}, "--scene: \"\\x1b[2J\""},
+      {{"--consent", "yes\nplease"}, "--consent: \"yes\\nplease\""},
+      {{"\n--x"}, "unknown option \"\\n--x\""},
+      {{"--data-dir", std::string(100000, 'd')}, "--data-dir: the value is too long (100000 characters)"},
+      {{"--seed", "-4"}, "--seed: \"-4\""},
+      {{"--seed", "4294967296"}, "--seed: \"4294967296\""},
+      {{"--seconds", "05"}, "--seconds: \"05\""},
       {{"--seconds", "-1"}, "--seconds: \"-1\""},
       {{"--seconds", "soon"}, "--seconds: \"soon\""},
       {{"--seconds", "nan"}, "--seconds: \"nan\""},
@@ -43,20 +63,25 @@ TEST_F(CommandLineTest, BadFlagsAndValuesExitWithStatusTwoAndTheUsage) {
       {{"--seconds", "+3"}, "--seconds: \"+3\""},
       {{"--seconds", ".5"}, "--seconds: \".5\""},
       {{"--scene", "index"}, "--scene: \"index\" is not a scene name"},
-      {{"--data-dir", ""}, "--data-dir: an empty folder name"},
-      {{"--screenshot", ""}, "--screenshot: an empty file name"},
+      {{"--data-dir", ""}, "--data-dir: the value is empty"},
+      {{"--screenshot", ""}, "--screenshot: the value is empty"},
       {{"--headless", "--seconds", "1", "--frobnicate"}, "unknown option \"--frobnicate\""},
   };
   for (const auto& c : cases) {
     std::string line;
-    for (auto& a : c.args) line += a + " ";
+    for (auto& a : c.args) line += a.substr(0, 40) + " ";
     SCOPED_TRACE(line);
     std::vector<std::string> args = c.args;
-    args.insert(args.begin(), {"--data-dir", dataDir + "/game"});
+    // The cases about --data-dir bring their own.
+    if (std::find(args.begin(), args.end(), "--data-dir") == args.end())
+      args.insert(args.begin(), {"--data-dir", dataDir + "/game"});
     auto r = RunGame(args, dataDir);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("usage: rescue-ride"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+    EXPECT_EQ(r.err.rfind("rescue-ride: ", 0), 0u) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u);
     EXPECT_EQ(r.out, "");
   }
 }
@@ -95,6 +120,80 @@ TEST_F(CommandLineTest, AWindowWithNoDisplayIsRefusedNotPlayedUnseen) {
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+
+// A data folder that cannot hold the store stops the game at once, saying
+// so; it is never taken for a damaged store.
+TEST_F(CommandLineTest, ADataFolderThatCannotHoldTheStoreIsRefusedAtStart) {
+  std::string file = dataDir + "/a-file";
+  std::ofstream(file) << "x";
+  struct Case {
+    std::string dir, reason;
+  };
+  const std::vector<Case> cases = {
+      {"/proc", "it is on the kernel's proc file system"},
+      {"/proc/self", "it is on the kernel's proc file system"},
+      {"/sys", "it is on the kernel's sysfs file system"},
+      {"/dev/null", "it is not a folder"},
+      {file, "it is not a folder"},
+      {file + "/below", "it cannot be made"},
+      {dataDir + "/" + std::string(300, 'n'), "a folder name in it is too long (300 characters)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir.substr(0, 60));
+    auto r = RunGame({"--headless", "--seconds", "0.1", "--data-dir", c.dir}, dataDir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot hold the settings: " + c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // The folder the environment names is checked the same way.
+  auto xdg = RunGame({"--headless", "--seconds", "0.1"}, dataDir, {"XDG_DATA_HOME=" + std::string(5000, 'x')});
+  EXPECT_EQ(xdg.status, 2);
+  EXPECT_NE(xdg.err.find("its name is too long"), std::string::npos) << xdg.err.substr(0, 200);
+}
+
+TEST_F(CommandLineTest, WithNoHomeTheFolderUsedIsNamedOnce) {
+  std::string data = enginetest::WriteSceneData(dataDir + "/assets", "Tiny", R"({"name": "Tiny", "objects": []})");
+  auto r = RunGame({"--headless", "--seconds", "0.2"}, dataDir,
+                   {"--unset=HOME", "--unset=XDG_DATA_HOME", "--chdir=" + dataDir, "RESCUE_RIDE_DATA=" + data});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string said = "neither XDG_DATA_HOME nor HOME is set: the settings are kept in \"";
+  EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dataDir + "/rescue-ride-data/settings.db"));
+}
+
+// The grown-ups' gate asks a number of the generator that every launch
+// seeds afresh: a child who watched once cannot know the next answer. A
+// scene of the gate alone opens it at once (an animation event), and each
+// launch's trace says what it asks.
+TEST_F(CommandLineTest, TheGatesNumberChangesFromLaunchToLaunch) {
+  std::string data = enginetest::WriteSceneData(dataDir + "/assets", "Gate", R"({"name": "Gate", "objects": [
+      {"name": "Canvas", "canvas": {}, "children": [{"prefab": "ParentalGate"}]},
+      {"name": "Menu", "behaviours": [{"type": "MainMenu"}],
+       "animator": {"default": "go", "clips": [{"name": "go", "length": 1,
+                    "events": [{"t": 0.05, "call": "MainMenu.PrivacypolicyMethod"}]}]}}]})");
+  std::filesystem::copy_file(rr::Assets::PrefabPath("ParentalGate"), data + "/prefabs/ParentalGate.json");
+  std::filesystem::copy_file(rr::Assets::dataDir + "/config.json", data + "/config.json");
+  auto asked = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--scene", "Gate", "--seconds", "0.2", "--trace", "--data-dir",
+                                     dataDir + "/game"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = RunGame(args, dataDir, {"RESCUE_RIDE_DATA=" + data});
+    EXPECT_EQ(r.status, 0) << r.err;
+    size_t at = r.out.find("gate asks for ");
+    EXPECT_NE(at, std::string::npos) << r.out;
+    return at == std::string::npos ? std::string() : r.out.substr(at + 14, 3);
+  };
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 21; ++i) numbers.push_back(asked({}));
+  int differ = 0;
+  for (size_t i = 1; i < numbers.size(); ++i) differ += numbers[i] != numbers[i - 1];
+  EXPECT_GE(differ, 19) << "20 pairs of launches";
+  // A replay with the seed a trace gave asks the same.
+  EXPECT_EQ(asked({"--seed", "77"}), asked({"--seed", "77"}));
 }
 
 }  // namespace

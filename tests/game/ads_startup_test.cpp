@@ -371,7 +371,7 @@ namespace {
 
 class AdsCommandLine : public rrtest::EngineTest {};
 
-TEST_F(AdsCommandLine, BadAdAndConsentSettingsStopTheGameWithTheUsage) {
+TEST_F(AdsCommandLine, BadAdAndConsentSettingsStopTheGameInOneLine) {
   struct Case {
     std::vector<std::string> args;
     std::string reason;
@@ -391,7 +391,8 @@ TEST_F(AdsCommandLine, BadAdAndConsentSettingsStopTheGameWithTheUsage) {
     auto r = enginetest::RunGame(args, dataDir);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("--ads-fail LIST"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
   }
 }
 
