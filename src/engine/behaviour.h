@@ -130,6 +130,8 @@ struct PointerEvent {
   Vec2 delta;          // screen pixels since the last event
   Vec2 pressPosition;  // screen pixels at pointer down
   GameObject* pressed = nullptr;
+  int64_t finger = 0;          // which finger (each is a pointer of its own)
+  GameObject* hit = nullptr;   // what the press hit (the handler may sit above it)
 };
 struct IPointerDownHandler { virtual void OnPointerDown(const PointerEvent&) = 0; };
 struct IPointerUpHandler { virtual void OnPointerUp(const PointerEvent&) = 0; };

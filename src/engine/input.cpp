@@ -2,6 +2,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/screen.h"
 #include "engine/world.h"
@@ -58,25 +59,31 @@ GameObject* Alive(GameObject* o, uint64_t id) {
 }
 }  // namespace
 
-void Input::PushCanvas(PointerInput::Type t, Vec2 world) { Push({t, Screen::ToScreen(world)}); }
+void Input::PushCanvas(PointerInput::Type t, Vec2 world, int64_t finger) {
+  Push({t, Screen::ToScreen(world), finger});
+}
 
 Vec2 Input::worldPosition() { return Screen::ToWorld(pos_); }
+
+bool Input::dragging() {
+  for (const Pointer& p : pointers_)
+    if (p.down && p.dragging) return true;
+  return false;
+}
 
 void Input::Reset() {
   queue_.clear();
   keys_.clear();
-  held_ = dragging_ = false;
-  downTarget_ = clickTarget_ = dragTarget_ = lastHit_ = nullptr;
-  downId_ = clickId_ = dragId_ = 0;
-  finger_ = 0;
+  for (Pointer& p : pointers_) p = Pointer{};
+  held_ = 0;
+  lastHit_ = nullptr;
 }
 
 void Input::Cancel() {
   queue_.clear();
-  if (!held_) return;
-  Vec2 at = pos_;
   DrawList none;
-  Up(none, at);
+  for (Pointer& p : pointers_)
+    if (p.down) Up(none, p, p.pos);
 }
 
 bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
@@ -104,20 +111,47 @@ bool Input::Reachable(const GameObject* o) {
   return false;
 }
 
+Input::Pointer* Input::Of(int64_t finger) {
+  for (Pointer& p : pointers_)
+    if (p.down && p.finger == finger) return &p;
+  return nullptr;
+}
+
+// The finger down longest leads; its position is the one code without a
+// finger of its own asks for.
+void Input::UpdatePrimary() {
+  const Pointer* lead = nullptr;
+  for (const Pointer& p : pointers_)
+    if (p.down && (!lead || p.since < lead->since)) lead = &p;
+  if (lead) pos_ = lead->pos;
+}
+
+PointerEvent Input::EventOf(const Pointer& p, Vec2 px, Vec2 delta) {
+  PointerEvent ev{px, delta, p.pressPos, p.downTarget};
+  ev.finger = p.finger;
+  ev.hit = p.hit;
+  return ev;
+}
+
 void Input::Process(const DrawList& list) {
   while (!queue_.empty()) {
     PointerInput e = queue_.front();
     queue_.pop_front();
-    // One finger makes one drag: the others move and lift unheard.
-    if (held_ && e.finger != finger_) continue;
+    Pointer* p = Of(e.finger);
     switch (e.type) {
       case PointerInput::Type::Down:
-        finger_ = e.finger;
-        Down(list, e.screen);
+        // A second press of a finger already down is the same press.
+        if (!p) Down(list, e.finger, e.screen);
         break;
-      case PointerInput::Type::Move: Move(e.screen); break;
-      case PointerInput::Type::Up: Up(list, e.screen); break;
+      case PointerInput::Type::Move:
+        if (p) Move(*p, e.screen);
+        else if (!held_) pos_ = e.screen;  // the mouse wandering with no button down
+        break;
+      case PointerInput::Type::Up:
+        if (p) Up(list, *p, e.screen);
+        break;
     }
+    UpdatePrimary();
     // A handler may have removed objects: let that take effect first.
     World::Get().FlushDestroyed();
   }
@@ -132,73 +166,102 @@ void Input::Process(const DrawList& list) {
   }
 }
 
-void Input::Down(const DrawList& list, Vec2 px) {
-  if (held_) return;  // a second finger is not a second drag
-  held_ = true;
+void Input::Down(const DrawList& list, int64_t finger, Vec2 px) {
+  Pointer* slot = nullptr;
+  for (Pointer& p : pointers_)
+    if (!p.down) {
+      slot = &p;
+      break;
+    }
+  if (!slot) return;  // more fingers than a hand has: this one is not heard
+  static uint64_t order = 0;
+  Pointer& p = *slot;
+  p = Pointer{};
+  p.down = true;
+  p.finger = finger;
+  p.since = ++order;
+  ++held_;
   ++touches_;
-  dragging_ = false;
-  pos_ = pressPos_ = last_ = px;
+  p.pos = p.pressPos = p.last = px;
   GameObject* hit = list.Raycast(Screen::ToWorld(px));
-  lastHit_ = hit;
-  downTarget_ = HandlerOf<IPointerDownHandler>(hit);
-  clickTarget_ = HandlerOf<IPointerClickHandler>(hit);
-  dragTarget_ = HandlerOf<IDragHandler>(hit);
-  downId_ = downTarget_ ? downTarget_->id() : 0;
-  clickId_ = clickTarget_ ? clickTarget_->id() : 0;
-  dragId_ = dragTarget_ ? dragTarget_->id() : 0;
-  PointerEvent ev{px, {0, 0}, pressPos_, downTarget_};
-  Send<IPointerDownHandler>(downTarget_, [&](IPointerDownHandler* h) { h->OnPointerDown(ev); });
+  lastHit_ = p.hit = hit;
+  GameObject* drag = HandlerOf<IDragHandler>(hit);
+  // A thing another finger holds stays that finger's: this one rests on it
+  // and works nothing.
+  for (const Pointer& q : pointers_)
+    if (&q != &p && q.down && drag && q.dragTarget == drag) return;
+  p.downTarget = HandlerOf<IPointerDownHandler>(hit);
+  p.clickTarget = HandlerOf<IPointerClickHandler>(hit);
+  p.dragTarget = drag;
+  p.downId = p.downTarget ? p.downTarget->id() : 0;
+  p.clickId = p.clickTarget ? p.clickTarget->id() : 0;
+  p.dragId = p.dragTarget ? p.dragTarget->id() : 0;
+  PointerEvent ev = EventOf(p, px, {0, 0});
+  Send<IPointerDownHandler>(p.downTarget, [&](IPointerDownHandler* h) { h->OnPointerDown(ev); });
 }
 
-void Input::Move(Vec2 px) {
-  if (!held_) {
-    pos_ = px;
-    return;
-  }
-  pos_ = px;
-  PointerEvent ev{px, px - last_, pressPos_, downTarget_};
-  GameObject* drag = Alive(dragTarget_, dragId_);
-  if (!dragging_ && drag) {
-    if ((px - pressPos_).length() >= dragThreshold * Screen::scale) {
-      dragging_ = true;
+void Input::Move(Pointer& p, Vec2 px) {
+  p.pos = px;
+  PointerEvent ev = EventOf(p, px, px - p.last);
+  GameObject* drag = Alive(p.dragTarget, p.dragId);
+  if (!p.dragging && drag) {
+    if ((px - p.pressPos).length() >= dragThreshold * Screen::scale) {
+      p.dragging = true;
       // The press position begins the drag; the rest of the way is the first drag step.
       Send<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(ev); });
-      ev.delta = px - pressPos_;
+      ev.delta = px - p.pressPos;
       Send<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(ev); });
     }
-  } else if (dragging_ && drag) {
+  } else if (p.dragging && drag) {
     Send<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(ev); });
   }
-  last_ = px;
+  p.last = px;
 }
 
-void Input::Up(const DrawList& list, Vec2 px) {
-  if (!held_) return;
-  if (px != last_) Move(px);
-  held_ = false;
+void Input::Up(const DrawList& list, Pointer& p, Vec2 px) {
+  if (!p.down) return;
+  if (px != p.last) Move(p, px);
+  // What is carried is where the finger let go: its areas meet what lies
+  // there now, so a drop on its place counts even when no physics step ran
+  // since the finger got there.
+  if (p.dragging)
+    if (GameObject* drag = Alive(p.dragTarget, p.dragId)) Physics::Settle(drag);
+  p.down = false;
+  --held_;
+  p.pos = px;
   pos_ = px;
-  PointerEvent ev{px, {0, 0}, pressPos_, downTarget_};
-  GameObject* down = Alive(downTarget_, downId_);
+  PointerEvent ev = EventOf(p, px, {0, 0});
+  GameObject* down = Alive(p.downTarget, p.downId);
   Send<IPointerUpHandler>(down, [&](IPointerUpHandler* h) { h->OnPointerUp(ev); });
-  if (!dragging_) {
-    GameObject* click = Alive(clickTarget_, clickId_);
+  if (!p.dragging) {
+    GameObject* click = Alive(p.clickTarget, p.clickId);
     GameObject* hit = list.Raycast(Screen::ToWorld(px));
     if (click && HandlerOf<IPointerClickHandler>(hit) == click)
       Send<IPointerClickHandler>(click, [&](IPointerClickHandler* h) { h->OnPointerClick(ev); });
   } else {
-    GameObject* drag = Alive(dragTarget_, dragId_);
+    GameObject* drag = Alive(p.dragTarget, p.dragId);
     Send<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(ev); });
   }
-  dragging_ = false;
-  downTarget_ = clickTarget_ = dragTarget_ = nullptr;
+  p.dragging = false;
+  p.downTarget = p.clickTarget = p.dragTarget = p.hit = nullptr;
 }
 
 void Input::ScreenChanged(const Screen::Fit& before) {
-  pos_ = Screen::ToScreen(before.ToWorld(pos_));
-  pressPos_ = Screen::ToScreen(before.ToWorld(pressPos_));
-  last_ = Screen::ToScreen(before.ToWorld(last_));
+  auto keep = [&](Vec2& px) { px = Screen::ToScreen(before.ToWorld(px)); };
+  keep(pos_);
+  for (Pointer& p : pointers_) {
+    keep(p.pos);
+    keep(p.pressPos);
+    keep(p.last);
+  }
 }
 
-GameObject* Input::dragged() { return held_ && dragging_ ? Alive(dragTarget_, dragId_) : nullptr; }
+int Input::Dragged(GameObject* out[kMaxPointers]) {
+  int n = 0;
+  for (Pointer& p : pointers_)
+    if (p.down && p.dragging)
+      if (GameObject* o = Alive(p.dragTarget, p.dragId)) out[n++] = o;
+  return n;
+}
 
 }  // namespace rr

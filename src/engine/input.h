@@ -1,10 +1,12 @@
 // Touch and mouse, unified into the pointer events of UI objects: pointer
-// down, up, click, drag begin, drag and drag end (up before drag end). One
-// finger makes one drag. Tests and the built-in player feed the same queue.
+// down, up, click, drag begin, drag and drag end (up before drag end). Every
+// finger is a pointer of its own (its own press, drag and release); the mouse
+// is one more. Tests and the built-in player feed the same queue.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/fifo.h"
 #include "engine/math.h"
 #include "engine/screen.h"
@@ -21,30 +23,48 @@ struct PointerInput {
   enum class Type { Down, Move, Up };
   Type type;
   Vec2 screen;  // pixels, y down
-  int64_t finger = 0;  // which finger (or the mouse): while one is down the others are not heard
+  int64_t finger = 0;  // which finger (the mouse is one more)
+};
+
+// One finger's press, as Input follows it.
+struct InputPointer {
+  bool down = false, dragging = false;
+  int64_t finger = 0;
+  uint64_t since = 0;  // press order: the lowest down is the primary
+  Vec2 pos, pressPos, last;
+  GameObject *downTarget = nullptr, *clickTarget = nullptr, *dragTarget = nullptr, *hit = nullptr;
+  uint64_t downId = 0, clickId = 0, dragId = 0;
 };
 
 class Input {
  public:
+  // Fingers down at once that are heard (a further one is not).
+  static constexpr int kMaxPointers = 10;
   // Queue a pointer event; it is handled at the start of the next frame.
   static void Push(PointerInput e) { queue_.push_back(e); }
   static bool pending() { return !queue_.empty() || !keys_.empty(); }
   // Queue a key press; every active key handler hears it in the next frame.
   static void PushKey(Key k) { keys_.push_back(k); }
-  static void PushCanvas(PointerInput::Type t, Vec2 world);
-  // The primary pointer.
-  static bool held() { return held_; }
+  static void PushCanvas(PointerInput::Type t, Vec2 world, int64_t finger = 0);
+  // Some finger (or the mouse button) is down.
+  static bool held() { return held_ > 0; }
+  // How many are down.
+  static int fingersDown() { return held_; }
+  // The primary pointer: the finger down longest (with none down, the last
+  // one heard).
   static Vec2 position() { return pos_; }        // pixels
   static Vec2 worldPosition();                    // canvas units
   // Handle queued events against the current draw list.
   static void Process(const DrawList& list);
   static void Reset();
-  // Let go of a held pointer where it is (a screen came over the game):
-  // the press ends as a lift there, and queued events are dropped.
+  // Let go of every held pointer where it is (a screen came over the game):
+  // each press ends as a lift there, and queued events are dropped.
   static void Cancel();
   // Where a named object (a path in the active scene) shows on the screen.
   static bool ScreenPointOf(const GameObject* o, Vec2& px);
-  static bool dragging() { return dragging_; }
+  // Some finger is carrying something.
+  static bool dragging();
+  // What the latest press hit.
   static GameObject* lastHit() { return lastHit_; }
   // How many times a finger has come down since start (a touch anywhere).
   static uint64_t touchCount() { return touches_; }
@@ -54,21 +74,25 @@ class Input {
   static inline float dragThreshold = 8;  // canvas units
   // The screen changed shape (it sat as `before`): a finger held down is
   // taken to be on the same point of the canvas, so what it drags carries on
-  // from under it. The object being dragged, or null.
+  // from under it.
   static void ScreenChanged(const Screen::Fit& before);
-  static GameObject* dragged();
+  // The objects fingers are dragging now (into out); how many.
+  static int Dragged(GameObject* out[kMaxPointers]);
 
  private:
-  static void Down(const DrawList& list, Vec2 px);
-  static void Move(Vec2 px);
-  static void Up(const DrawList& list, Vec2 px);
+  using Pointer = InputPointer;
+  static Pointer* Of(int64_t finger);
+  static void Down(const DrawList& list, int64_t finger, Vec2 px);
+  static void Move(Pointer& p, Vec2 px);
+  static void Up(const DrawList& list, Pointer& p, Vec2 px);
+  static void UpdatePrimary();
+  static PointerEvent EventOf(const Pointer& p, Vec2 px, Vec2 delta);
   static inline Fifo<PointerInput> queue_{64};
   static inline Fifo<Key> keys_{8};
-  static inline bool held_ = false, dragging_ = false;
-  static inline Vec2 pos_, pressPos_, last_;
-  static inline GameObject *downTarget_ = nullptr, *clickTarget_ = nullptr, *dragTarget_ = nullptr, *lastHit_ = nullptr;
-  static inline uint64_t downId_ = 0, clickId_ = 0, dragId_ = 0;
-  static inline int64_t finger_ = 0;
+  static inline Pointer pointers_[kMaxPointers];
+  static inline int held_ = 0;
+  static inline Vec2 pos_;
+  static inline GameObject* lastHit_ = nullptr;
   static inline uint64_t touches_ = 0;
 };
 

@@ -28,8 +28,10 @@ void Refit(int w, int h) {
   Screen::Fit before = Screen::Now();
   std::vector<Placed> placed;
   for (GameObject* r : World::Get().allRoots()) Collect(r, placed);
-  GameObject* held = Input::dragged();
-  Vec3 heldAt = held ? held->worldPosition() : Vec3{};
+  GameObject* held[Input::kMaxPointers];
+  Vec3 heldAt[Input::kMaxPointers];
+  int carried = Input::Dragged(held);
+  for (int i = 0; i < carried; ++i) heldAt[i] = held[i]->worldPosition();
 
   Screen::Resize(w, h);
   ++Screen::changes;
@@ -42,9 +44,9 @@ void Refit(int w, int h) {
     Vec3 now = p.obj->localPosition();
     if (now.x != was.x || now.y != was.y) Tweens::Shift(p.obj, {now.x - was.x, now.y - was.y});
   }
-  // The finger stays on the point of the canvas it held, and so does the part.
+  // Each finger stays on the point of the canvas it held, and so does its part.
   Input::ScreenChanged(before);
-  if (held) held->setWorldPosition(heldAt);
+  for (int i = 0; i < carried; ++i) held[i]->setWorldPosition(heldAt[i]);
 }
 
 }  // namespace rr

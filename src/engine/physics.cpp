@@ -86,12 +86,16 @@ void Place(b2Body* body, const Affine& m, Vec2 offset, bool force = false) {
   body->SetTransform(p, angle);
 }
 
-void BuildFixture(BoxTrigger* t) {
-  const GameObject* o = t->gameObject();
-  Affine m = o->worldMatrix();
+// The area's half size in Box2D metres, scaled as its object is.
+Vec2 HalfSize(const BoxTrigger* t, const Affine& m) {
   float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-  float hw = std::max(0.5f, std::fabs(t->size.x * sx) * 0.5f) * kToMeters;
-  float hh = std::max(0.5f, std::fabs(t->size.y * sy) * 0.5f) * kToMeters;
+  return {std::max(0.5f, std::fabs(t->size.x * sx) * 0.5f) * kToMeters,
+          std::max(0.5f, std::fabs(t->size.y * sy) * 0.5f) * kToMeters};
+}
+
+void BuildFixture(BoxTrigger* t) {
+  Vec2 half = HalfSize(t, t->gameObject()->worldMatrix());
+  float hw = half.x, hh = half.y;
   if (t->fixture) {
     // The same area at a new size: reshape it where it is, so its contacts go
     // on (a new fixture would end them and begin them again at every step of
@@ -143,6 +147,57 @@ void Deliver(BoxTrigger* self, BoxTrigger* other, F fn) {
     // A rule that removed either area ends the reports at once.
     if (!Reports(self) || !Reports(other)) return;
     fn(b, other);
+  }
+}
+
+// An area follows its object (its place, turn and size).
+void Follow(BoxTrigger* t) {
+  Affine m = t->gameObject()->worldMatrix();
+  Vec2 half = HalfSize(t, m);
+  bool reshaped = std::fabs(half.x - t->builtSize.x) > 1e-5f || std::fabs(half.y - t->builtSize.y) > 1e-5f;
+  if (reshaped) BuildFixture(t);
+  Place(t->body, m, t->offset, reshaped);
+  t->body->SetLinearVelocity(b2Vec2(0, 0));
+  t->body->SetAngularVelocity(0);
+}
+
+bool Within(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// The entries and exits Box2D found, then (with stays) a stay for every pair
+// that was already touching.
+void DeliverContacts(bool stays) {
+  State& s = S();
+  s.before.assign(s.touching.begin(), s.touching.end());
+  s.stepEvents.clear();
+  s.stepEvents.swap(s.listener.events);
+  s.entered.clear();
+  for (auto& [k, begin] : s.stepEvents) {
+    if (!k.a) continue;
+    auto it = std::lower_bound(s.touching.begin(), s.touching.end(), k);
+    bool have = it != s.touching.end() && *it == k;
+    if (begin && !have) {
+      s.touching.insert(it, k);
+      s.entered.push_back(k);
+    } else if (!begin && have) {
+      s.touching.erase(it);
+      Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerExit2D(o); });
+      Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerExit2D(o); });
+    }
+  }
+  for (auto& k : s.entered) {
+    ++s.contactEntries;
+    Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerEnter2D(o); });
+    Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerEnter2D(o); });
+  }
+  if (!stays) return;
+  for (auto& k : s.before) {
+    if (!std::binary_search(s.touching.begin(), s.touching.end(), k)) continue;
+    Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerStay2D(o); });
+    Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerStay2D(o); });
   }
 }
 }  // namespace
@@ -253,18 +308,7 @@ void HingeJoint::OnDestroy() { OnDisable(); }
 void Physics::Step(float dt) {
   State& s = S();
   // Areas follow their objects.
-  for (BoxTrigger* t : s.triggers) {
-    const GameObject* o = t->gameObject();
-    Affine m = o->worldMatrix();
-    float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-    float hw = std::max(0.5f, std::fabs(t->size.x * sx) * 0.5f) * kToMeters;
-    float hh = std::max(0.5f, std::fabs(t->size.y * sy) * 0.5f) * kToMeters;
-    bool reshaped = std::fabs(hw - t->builtSize.x) > 1e-5f || std::fabs(hh - t->builtSize.y) > 1e-5f;
-    if (reshaped) BuildFixture(t);
-    Place(t->body, m, t->offset, reshaped);
-    t->body->SetLinearVelocity(b2Vec2(0, 0));
-    t->body->SetAngularVelocity(0);
-  }
+  for (BoxTrigger* t : s.triggers) Follow(t);
   for (Rigidbody* r : s.bodies)
     if (r->kind != Rigidbody::Kind::Dynamic) Place(r->body, r->gameObject()->worldMatrix(), {0, 0});
   // A dynamic body whose object was moved or turned by code since the last
@@ -290,35 +334,22 @@ void Physics::Step(float dt) {
     Vec3 e = o->worldEuler();
     o->setWorldEuler({e.x, e.y, r->body->GetAngle() / kDegToRad});
   }
-  // Entries and exits of this step, then a stay for every pair that was
-  // already touching.
-  s.before.assign(s.touching.begin(), s.touching.end());
-  s.stepEvents.clear();
-  s.stepEvents.swap(s.listener.events);
-  s.entered.clear();
-  for (auto& [k, begin] : s.stepEvents) {
-    if (!k.a) continue;
-    auto it = std::lower_bound(s.touching.begin(), s.touching.end(), k);
-    bool have = it != s.touching.end() && *it == k;
-    if (begin && !have) {
-      s.touching.insert(it, k);
-      s.entered.push_back(k);
-    } else if (!begin && have) {
-      s.touching.erase(it);
-      Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerExit2D(o); });
-      Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerExit2D(o); });
+  DeliverContacts(true);
+}
+
+void Physics::Settle(const GameObject* root) {
+  State& s = S();
+  if (!root) return;
+  bool moved = false;
+  for (BoxTrigger* t : s.triggers)
+    if (Within(t->gameObject(), root)) {
+      Follow(t);
+      moved = true;
     }
-  }
-  for (auto& k : s.entered) {
-    ++s.contactEntries;
-    Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerEnter2D(o); });
-    Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerEnter2D(o); });
-  }
-  for (auto& k : s.before) {
-    if (!std::binary_search(s.touching.begin(), s.touching.end(), k)) continue;
-    Deliver(k.a, k.b, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerStay2D(o); });
-    Deliver(k.b, k.a, [](Behaviour* b, BoxTrigger* o) { b->OnTriggerStay2D(o); });
-  }
+  if (!moved) return;
+  // No time passes: contacts are brought up to date, nothing moves.
+  s.world->Step(0, 6, 2);
+  DeliverContacts(false);
 }
 
 void Physics::Reset() { S().Reset(); }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/input.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "shell/SoundManager.h"
@@ -88,28 +87,41 @@ void HoldToDrive::Hold(bool left, bool held) {
 
 // ------------------------------------------------------------ the buttons
 
-HoldToDrive::Side HoldToDrive::SideHit() const {
+HoldToDrive::Side HoldToDrive::SideHit(const GameObject* hit) const {
   const DriveButtons* b = Buttons();
   if (!b) return Side::None;
-  for (GameObject* o = Input::lastHit(); o && o != gameObject(); o = o->parent()) {
+  for (const GameObject* o = hit; o && o != gameObject(); o = o->parent()) {
     if (b->LeftBtn && o == b->LeftBtn->gameObject()) return Side::Left;
     if (b->RightBtn && o == b->RightBtn->gameObject()) return Side::Right;
   }
   return Side::None;
 }
 
-void HoldToDrive::OnPointerDown(const PointerEvent&) {
-  held_ = SideHit();
-  if (held_ == Side::Left) OnPointerDown_MoveLeft();
-  else if (held_ == Side::Right) OnPointerDown_MoveRight();
+// Each button may be held by a finger of its own, both at once.
+void HoldToDrive::OnPointerDown(const PointerEvent& e) {
+  Side s = SideHit(e.hit);
+  if (s == Side::None) return;
+  for (Holding& h : held_)
+    if (h.side == s) return;  // that button is already held by another finger
+  for (Holding& h : held_)
+    if (h.side == Side::None) {
+      h = {e.finger, s};
+      break;
+    }
+  if (s == Side::Left) OnPointerDown_MoveLeft();
+  else OnPointerDown_MoveRight();
 }
 
 // The finger may have wandered off its button: still that button's release.
-void HoldToDrive::OnPointerUp(const PointerEvent&) {
-  Side s = held_;
-  held_ = Side::None;
-  if (s == Side::Left) OnPointerUp_MoveLeft();
-  else if (s == Side::Right) OnPointerUp_MoveRight();
+void HoldToDrive::OnPointerUp(const PointerEvent& e) {
+  for (Holding& h : held_) {
+    if (h.side == Side::None || h.finger != e.finger) continue;
+    Side s = h.side;
+    h = {};
+    if (s == Side::Left) OnPointerUp_MoveLeft();
+    else OnPointerUp_MoveRight();
+    return;
+  }
 }
 
 }  // namespace game

@@ -69,8 +69,13 @@ class HoldToDrive : public rr::Behaviour, public rr::IPointerDownHandler, public
  private:
   enum class Side { None, Left, Right };
   void Slide(float dir);
-  Side SideHit() const;
-  Side held_ = Side::None;
+  Side SideHit(const rr::GameObject* hit) const;
+  // Which finger holds which button (one finger may hold each).
+  struct Holding {
+    int64_t finger = 0;
+    Side side = Side::None;
+  };
+  Holding held_[2];
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "support.h"
 
 using namespace rr;
+using enginetest::Count;
 using enginetest::Events;
 
 namespace {
@@ -133,30 +134,110 @@ TEST_F(PointerTest, ADragThatStopsAndGoesOnIsStillOneDrag) {
   EXPECT_EQ(Story(), "down Far, begin Far, drag Far x4, up Far, end Far");
 }
 
-TEST_F(PointerTest, ASecondFingerMakesNoSecondPressOrDrag) {
-  Vec2 a = At("Canvas/Far"), b = At("Canvas/Under");
-  Input::Push({PointerInput::Type::Down, Screen::ToScreen(a), 1});
-  Input::Push({PointerInput::Type::Down, Screen::ToScreen(b), 2});
+// Fingers by number, at world points.
+void Finger(PointerInput::Type t, int64_t finger, Vec2 at) { Input::PushCanvas(t, at, finger); }
+
+TEST_F(PointerTest, EveryFingerPressesDragsAndLiftsOnItsOwn) {
+  Vec2 rest = At("Canvas/Under"), far = At("Canvas/Far"), note = At("Popup/Note");
+  // A finger rests on one thing; the second drags another meanwhile.
+  Finger(PointerInput::Type::Down, 1, rest);
   StepFrames(1);
-  // The second finger wanders off and lifts; the first one's press is untouched.
-  Input::Push({PointerInput::Type::Move, Screen::ToScreen(b + Vec2{200, 0}), 2});
-  Input::Push({PointerInput::Type::Up, Screen::ToScreen(b + Vec2{200, 0}), 2});
+  Finger(PointerInput::Type::Down, 2, far);
+  Finger(PointerInput::Type::Move, 2, far + Vec2{100, 0});
   StepFrames(1);
-  EXPECT_TRUE(Input::held());
-  EXPECT_EQ(Story(), "down Far");
-  // The first finger drags and lifts.
-  Input::Push({PointerInput::Type::Move, Screen::ToScreen(a + Vec2{100, 0}), 1});
-  Input::Push({PointerInput::Type::Move, Screen::ToScreen(a + Vec2{200, 0}), 1});
-  Input::Push({PointerInput::Type::Up, Screen::ToScreen(a + Vec2{200, 0}), 1});
+  EXPECT_TRUE(Input::dragging());
+  Finger(PointerInput::Type::Move, 2, far + Vec2{200, 0});
+  Finger(PointerInput::Type::Up, 2, far + Vec2{200, 0});
   StepFrames(1);
-  EXPECT_FALSE(Input::held());
-  EXPECT_EQ(Story(), "down Far, begin Far, drag Far x2, up Far, end Far");
-  // Then any finger may start the next press.
+  EXPECT_EQ(Story(), "down Under, down Far, begin Far, drag Far x2, up Far, end Far");
+  // A third taps something else: a click, while the first still rests.
   Events().clear();
-  Input::Push({PointerInput::Type::Down, Screen::ToScreen(b), 2});
-  Input::Push({PointerInput::Type::Up, Screen::ToScreen(b), 2});
+  Finger(PointerInput::Type::Down, 3, note);
+  Finger(PointerInput::Type::Up, 3, note);
+  StepFrames(1);
+  EXPECT_EQ(Story(), "down Note, up Note, click Note");
+  EXPECT_TRUE(Input::held());
+  EXPECT_EQ(Input::fingersDown(), 1);
+  // The resting finger lifts where it went down: its own click.
+  Events().clear();
+  Finger(PointerInput::Type::Up, 1, rest);
+  StepFrames(1);
+  EXPECT_EQ(Story(), "up Under, click Under");
+  EXPECT_FALSE(Input::held());
+}
+
+TEST_F(PointerTest, TwoFingersDragTwoThingsAtOnceEachWithItsOwnSteps) {
+  Vec2 a = At("Canvas/Far"), b = At("Canvas/Card");
+  Finger(PointerInput::Type::Down, 1, a);
+  Finger(PointerInput::Type::Down, 2, b);
+  for (int i = 1; i <= 3; ++i) {
+    Finger(PointerInput::Type::Move, 1, a + Vec2{50.f * float(i), 0});
+    Finger(PointerInput::Type::Move, 2, b + Vec2{0, 40.f * float(i)});
+    StepFrames(1);
+  }
+  // The first lifts first; the second goes on and lifts in its own time.
+  Finger(PointerInput::Type::Up, 1, a + Vec2{150, 0});
+  StepFrames(1);
+  Finger(PointerInput::Type::Move, 2, b + Vec2{0, 200});
+  Finger(PointerInput::Type::Up, 2, b + Vec2{0, 200});
+  StepFrames(1);
+  EXPECT_EQ(Count("drag Far"), 3);
+  EXPECT_EQ(Count("drag Card"), 4);  // one step more, after the first finger lifted
+  EXPECT_EQ(Count("end Far"), 1);
+  EXPECT_EQ(Count("end Card"), 1);
+  EXPECT_FALSE(Input::held());
+}
+
+TEST_F(PointerTest, ASecondFingerOnAThingAnotherCarriesNeitherStealsNorStopsIt) {
+  Vec2 a = At("Canvas/Far");
+  Finger(PointerInput::Type::Down, 1, a);
+  Finger(PointerInput::Type::Move, 1, a + Vec2{20, 0});
+  StepFrames(1);
+  // A second finger lands on the carried thing, wanders and lifts: nothing
+  // is heard from it, and the first finger carries on.
+  Finger(PointerInput::Type::Down, 2, a + Vec2{20, 0});
+  Finger(PointerInput::Type::Move, 2, a + Vec2{120, 50});
+  Finger(PointerInput::Type::Up, 2, a + Vec2{120, 50});
+  StepFrames(1);
+  Finger(PointerInput::Type::Move, 1, a + Vec2{60, 0});
+  Finger(PointerInput::Type::Up, 1, a + Vec2{60, 0});
+  StepFrames(1);
+  EXPECT_EQ(Story(), "down Far, begin Far, drag Far x2, up Far, end Far");
+}
+
+TEST_F(PointerTest, TheMouseIsOnePointerAndStrayEventsOfAFingerNotDownAreNotHeard) {
+  Vec2 a = At("Canvas/Under");
+  // A second press of the mouse (or a finger) already down is the same press.
+  Finger(PointerInput::Type::Down, -1, a);
+  Finger(PointerInput::Type::Down, -1, a);
+  StepFrames(1);
+  EXPECT_EQ(Input::fingersDown(), 1);
+  Finger(PointerInput::Type::Up, -1, a);
+  Finger(PointerInput::Type::Up, -1, a);  // and a second release is nothing
+  Finger(PointerInput::Type::Up, 7, a);   // nor is one of a finger never down
+  Finger(PointerInput::Type::Move, 8, a + Vec2{300, 0});
   StepFrames(1);
   EXPECT_EQ(Story(), "down Under, up Under, click Under");
+  EXPECT_FALSE(Input::held());
+  // With no finger down, the mouse moving about is the primary position.
+  EXPECT_NEAR(Input::worldPosition().x, a.x + 300, 0.5f);
+}
+
+TEST_F(PointerTest, ThePrimaryPointerIsTheFingerDownLongest) {
+  Vec2 a = At("Canvas/Under"), b = At("Popup/Note");
+  Finger(PointerInput::Type::Down, 1, a);
+  Finger(PointerInput::Type::Down, 2, b);
+  Finger(PointerInput::Type::Move, 2, b + Vec2{0, -30});
+  StepFrames(1);
+  EXPECT_NEAR(Input::worldPosition().x, a.x, 0.5f);
+  Finger(PointerInput::Type::Up, 1, a);
+  StepFrames(1);
+  EXPECT_NEAR(Input::worldPosition().y, b.y - 30, 0.5f);  // the other finger leads now
+  // A screen coming over the game lifts every finger where it is.
+  Input::Cancel();
+  EXPECT_FALSE(Input::held());
+  EXPECT_EQ(Count("up Note"), 1);
+  EXPECT_EQ(Count("click Note"), 0);
 }
 
 TEST_F(PointerTest, AnObjectRemovedDuringItsDragHearsNothingMore) {

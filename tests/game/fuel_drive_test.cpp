@@ -135,4 +135,41 @@ TEST_F(Drive, SceneLimitsAndSpeed) {
   EXPECT_EQ(X(), 120);
 }
 
+TEST_F(Drive, TwoFingersHoldBothButtonsAndEachLiftIsItsOwnButtons) {
+  Open("Background");
+  Vec2 left = At("Canvas/Drive/Left"), right = At("Canvas/Drive/Right");
+  Input::PushCanvas(PointerInput::Type::Down, left, 1);
+  StepFrames(1);
+  Input::PushCanvas(PointerInput::Type::Down, right, 2);
+  StepFrames(1);
+  EXPECT_TRUE(AmbulanceController::Instance->Left);
+  EXPECT_TRUE(AmbulanceController::Instance->Right);
+  EXPECT_EQ(Look("Canvas/Drive/Left"), "fuel/btn_reverse_pressed");
+  EXPECT_EQ(Look("Canvas/Drive/Right"), "fuel/btn_forward_pressed");
+  // Both held: left wins.
+  float x = X();
+  StepSeconds(0.25f);
+  EXPECT_LT(X(), x);
+  // The left finger lifts: the right one, still down, drives right.
+  Input::PushCanvas(PointerInput::Type::Up, left, 1);
+  StepFrames(1);
+  EXPECT_FALSE(AmbulanceController::Instance->Left);
+  EXPECT_TRUE(AmbulanceController::Instance->Right);
+  x = X();
+  StepSeconds(0.25f);
+  EXPECT_GT(X(), x);
+  // A third finger on the held button takes nothing over; the right finger's lift stops it.
+  Input::PushCanvas(PointerInput::Type::Down, right, 3);
+  Input::PushCanvas(PointerInput::Type::Up, right, 3);
+  StepFrames(1);
+  EXPECT_TRUE(AmbulanceController::Instance->Right);
+  Input::PushCanvas(PointerInput::Type::Up, right, 2);
+  StepFrames(1);
+  EXPECT_FALSE(AmbulanceController::Instance->Right);
+  x = X();
+  StepSeconds(0.25f);
+  EXPECT_EQ(X(), x);
+  EXPECT_EQ(Clicks(), 4);
+}
+
 }  // namespace

@@ -246,6 +246,46 @@ TEST_F(Workshop, APartLetGoAwayFromItsOwnPlaceSpringsBackToWhereItWasPickedUp) {
   }
 }
 
+TEST_F(Workshop, TwoFingersCarryTwoPartsAtOnceEachOntoItsOwnPlace) {
+  Open(true);
+  GrageScript& g = G();
+  GameObject* a = g.AllTruckParts[0];
+  GameObject* b = g.AllTruckParts[1];
+  GameObject* placeA = a->Get<game::TruckToolsDragScript>()->IndicationObj;
+  GameObject* placeB = b->Get<game::TruckToolsDragScript>()->IndicationObj;
+  Vec2 fromA = Centre(a), fromB = Centre(b), toA = Centre(placeA), toB = Centre(placeB);
+  Input::PushCanvas(PointerInput::Type::Down, fromA, 1);
+  Input::PushCanvas(PointerInput::Type::Down, fromB, 2);
+  StepFrames(1);
+  for (int i = 1; i <= 10; ++i) {
+    float u = float(i) / 10.f;
+    Input::PushCanvas(PointerInput::Type::Move, fromA + (toA - fromA) * u, 1);
+    Input::PushCanvas(PointerInput::Type::Move, fromB + (toB - fromB) * u, 2);
+    StepFrames(1);
+  }
+  Input::PushCanvas(PointerInput::Type::Up, toA, 1);
+  Input::PushCanvas(PointerInput::Type::Up, toB, 2);
+  StepSeconds(0.3f);
+  EXPECT_FALSE(Contains(g.AllTruckParts, a));
+  EXPECT_FALSE(Contains(g.AllTruckParts, b));
+  ExpectAt(a->worldPosition(), placeA->worldPosition());
+  ExpectAt(b->worldPosition(), placeB->worldPosition());
+}
+
+TEST_F(Workshop, AFingerRestingOnTheScreenStopsNeitherADragNorATapElsewhere) {
+  Open(true);
+  GrageScript& g = G();
+  // A palm rests on the ambulance's body the whole time.
+  Input::PushCanvas(PointerInput::Type::Down, Centre(Find("Canvas/BG1/TruckStand/FireTruck/Frame")), 9);
+  StepFrames(1);
+  GameObject* part = g.AllTruckParts[0];
+  DropAt(part->path(), Centre(part->Get<game::TruckToolsDragScript>()->IndicationObj));
+  EXPECT_FALSE(Contains(g.AllTruckParts, part));
+  Tap("Canvas/SettingsBtn");
+  EXPECT_TRUE(Shows(g.Settingpanel));
+  EXPECT_TRUE(Input::held());
+}
+
 // ------------------------------------------------------------ choosing a tool
 
 TEST_F(Workshop, EachToolComesInAndSwitchesOnItsOwnTargets) {
