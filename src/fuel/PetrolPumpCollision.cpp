@@ -6,7 +6,7 @@
 #include "fuel/PetrolPumpCode.h"
 #include "shell/SoundManager.h"
 #include "draggable/GrageToolDrag.h"
-#include "workshop/PlaceAreaIdScript.h"
+#include "draggable/PlaceAreaIdScript.h"
 
 namespace game {
 

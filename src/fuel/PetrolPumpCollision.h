@@ -3,7 +3,7 @@
 // nozzle (which goes in when it meets the tank opening marked First).
 #pragma once
 #include "engine/behaviour.h"
-#include "fuel/PetrolWork.h"
+#include "draggable/PetrolWork.h"
 
 namespace game {
 

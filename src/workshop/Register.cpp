@@ -1,7 +1,6 @@
 #include "engine/behaviour.h"
 #include "shell/GameSetup.h"
 #include "workshop/GrageScript.h"
-#include "workshop/PlaceAreaIdScript.h"
 #include "workshop/ToolsCollisionScript.h"
 #include "workshop/TruckToolsDragScript.h"
 #include "workshop/WorkshopPlay.h"
@@ -12,7 +11,6 @@ void RegisterWorkshop() {
   rr::Registry::Add<TruckToolsDragScript>("TruckToolsDragScript");
   rr::Registry::Add<GrageScript>("GrageScript");
   rr::Registry::Add<ToolsCollisionScript>("ToolsCollisionScript");
-  rr::Registry::Add<PlaceAreaIdScript>("PlaceAreaIdScript");
   RegisterWorkshopPlayScripts();
 }
 

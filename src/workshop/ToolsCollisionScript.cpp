@@ -9,7 +9,7 @@
 #include "shell/SoundManager.h"
 #include "workshop/GrageScript.h"
 #include "draggable/GrageToolDrag.h"
-#include "workshop/PlaceAreaIdScript.h"
+#include "draggable/PlaceAreaIdScript.h"
 #include "workshop/TruckToolsDragScript.h"
 
 namespace game {

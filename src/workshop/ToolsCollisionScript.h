@@ -10,7 +10,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
-#include "workshop/ToolsWork.h"
+#include "draggable/ToolsWork.h"
 
 namespace game {
 

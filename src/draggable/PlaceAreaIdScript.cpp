@@ -1,4 +1,4 @@
-#include "workshop/PlaceAreaIdScript.h"
+#include "draggable/PlaceAreaIdScript.h"
 
 namespace game {
 

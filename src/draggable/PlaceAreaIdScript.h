@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/behaviour.h"
-#include "fuel/PetrolWork.h"
-#include "workshop/ToolsWork.h"
+#include "draggable/PetrolWork.h"
+#include "draggable/ToolsWork.h"
 
 namespace game {
 
