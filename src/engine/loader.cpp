@@ -50,12 +50,160 @@ std::string Num(double v) {
   return buf;
 }
 
+// The biggest scene or prefab file read (the biggest real one is about a
+// tenth of a megabyte); objects nested deeper than this are refused, and
+// the JSON itself may nest only so far (an object level is two: the object
+// and its list of children, and components add a few more).
+constexpr size_t kMostFileBytes = 4u << 20;
+constexpr int kMostObjectDepth = 64;
+constexpr int kMostJsonDepth = 2 * kMostObjectDepth + 32;
+// Animation sizes no scene comes near (25 keys, 25 tracks, 8 events).
+constexpr size_t kMostKeysPerTrack = 2000;
+constexpr size_t kMostTracksPerClip = 200;
+constexpr size_t kMostClipsPerAnimator = 64;
+constexpr size_t kMostEventsPerClip = 256;
+// Positions and sizes far beyond any screen (the canvas is 1920 wide) are
+// mistakes, and would overflow the physics.
+constexpr float kMostCoordinate = 1e6f;
+
 std::string ReadFile(const std::string& path, bool& ok) {
   std::ifstream in(path, std::ios::binary);
   ok = bool(in);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string out;
+  if (!ok) return out;
+  // Read at most one byte past the limit: the caller says it is too big.
+  out.resize(kMostFileBytes + 1);
+  in.read(out.data(), std::streamsize(out.size()));
+  out.resize(size_t(in.gcount()));
+  return out;
+}
+
+// A value as an error line shows it: short, and never the whole of a big
+// list or object.
+std::string Brief(const json& v) {
+  if (v.is_array()) return v.empty() ? "[]" : "[...]";
+  if (v.is_object()) return v.empty() ? "{}" : "{...}";
+  std::string s = v.dump();
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+// Reads JSON text into a document, as nlohmann's own reader does, while
+// keeping track of where it is (the object names and the field being
+// read): a number too big for a double (1e999) or data nested too deep is
+// then an error that names the object and the field, and the nesting never
+// grows past kMostJsonDepth (so nothing later recurses deeply over it).
+class JsonReader {
+ public:
+  JsonReader(json& root, const std::string& text) : dom_(root, true), text_(text) {}
+  using sax = nlohmann::detail::json_sax_dom_parser<json>;
+
+  bool null() { return Value(), dom_.null(); }
+  bool boolean(bool v) { return Value(), dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return Value(), dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value(), dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const std::string& s) { return Value(), dom_.number_float(v, s); }
+  bool string(std::string& v) {
+    // An object's name, for the error lines.
+    if (!frames_.empty() && frames_.back().object && frames_.back().key == "name") frames_.back().name = v;
+    return Value(), dom_.string(v);
+  }
+  bool binary(json::binary_t& v) { return Value(), dom_.binary(v); }
+  bool start_object(std::size_t n) { return Open(true) && dom_.start_object(n); }
+  bool key(std::string& k) {
+    frames_.back().key = k;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    frames_.pop_back();
+    Value();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return Open(false) && dom_.start_array(n); }
+  bool end_array() {
+    frames_.pop_back();
+    Value();
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+    error_ = "line " + std::to_string(LineAt(at)) + ": ";
+    if (e.id == 406) error_ += Place() + "the number " + token + " is too large";
+    else error_ += std::string("broken JSON: ") + e.what();
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Frame {
+    bool object;
+    std::string key, name;
+    size_t index = 0;
+  };
+  bool Open(bool object) {
+    if (frames_.size() >= size_t(kMostJsonDepth)) {
+      error_ = Place() + "nested more than " + std::to_string(kMostJsonDepth) + " levels deep";
+      return false;
+    }
+    frames_.push_back({object, "", "", 0});
+    return true;
+  }
+  // A value was read in the innermost list: the next is one further on.
+  void Value() {
+    if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+  }
+  size_t LineAt(size_t at) const {
+    at = std::min(at, text_.size());
+    return size_t(std::count(text_.begin(), text_.begin() + std::ptrdiff_t(at), '\n')) + 1;
+  }
+  // "object "Canvas/Car": field "rect.pos": ", or as much of it as is known.
+  std::string Place() const {
+    std::string path, field;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      // A scene object is an object in a list of objects or children.
+      bool sceneObject = f.object && i > 0 && !frames_[i - 1].object && i > 1 && frames_[i - 2].object &&
+                         (frames_[i - 2].key == "objects" || frames_[i - 2].key == "children");
+      bool prefabRoot = f.object && i == 0 && !f.name.empty() && f.key != "objects";
+      if (sceneObject || prefabRoot) {
+        path += (path.empty() ? "" : "/") + (f.name.empty() ? std::string("?") : f.name);
+        field.clear();
+        continue;
+      }
+      if (i == 0) continue;
+      const Frame& up = frames_[i - 1];
+      if (up.object) field += (field.empty() ? "" : ".") + up.key;
+      else field += "[" + std::to_string(up.index) + "]";
+    }
+    if (!frames_.empty()) {
+      const Frame& f = frames_.back();
+      if (f.object && !f.key.empty()) field += (field.empty() ? "" : ".") + f.key;
+      else if (!f.object) field += "[" + std::to_string(f.index) + "]";
+    }
+    std::string out;
+    if (!path.empty()) out += "object \"" + path + "\": ";
+    if (!field.empty()) out += "field \"" + field + "\": ";
+    return out;
+  }
+
+  sax dom_;
+  const std::string& text_;
+  std::vector<Frame> frames_;
+  std::string error_;
+};
+
+// Read the text of a scene or prefab file; throws SceneError naming the file.
+json ParseSceneJson(const std::string& text, const std::string& file) {
+  if (text.size() > kMostFileBytes)
+    throw SceneError(file + ": the file is larger than " + std::to_string(kMostFileBytes >> 20) + " MB");
+  json root;
+  JsonReader reader(root, text);
+  bool ok = false;
+  try {
+    ok = json::sax_parse(text, &reader);
+  } catch (const json::exception& e) {
+    throw SceneError(file + ": broken JSON: " + e.what());
+  }
+  if (!ok) throw SceneError(file + ": " + (reader.error().empty() ? std::string("broken JSON") : reader.error()));
+  return root;
 }
 
 // Native size of a generated sprite, from its PNG header.
@@ -91,12 +239,15 @@ struct Ctx {
   std::vector<Pending> calls;     // buttons and animation events (need the operations)
   std::vector<std::string> errors;
   int prefabDepth = 0;
+  int depth = 0;  // objects above the one being built (prefabs' too)
+  bool tooDeep = false;
   std::vector<std::string> prefabChain;  // the prefabs being built, outermost first
   size_t objects = 0;                    // built so far in this load
   static constexpr size_t kMaxObjects = 20000;
 
-  void Error(const std::string& where, const std::string& msg) {
-    if (errors.size() < 20) errors.push_back(where + ": " + msg);
+  void Error(const std::string& where, const std::string& msg) { Line(where + ": " + msg); }
+  void Line(const std::string& line) {
+    if (errors.size() < 20) errors.push_back(line);
   }
   GameObject* Resolve(const Scope& s, const std::string& path) const {
     if (path.empty() || path == ".") return s.root;
@@ -515,8 +666,12 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
   b.get("name", clip.name);
   const std::string cw = clip.name.empty() ? where : where + " \"" + clip.name + "\"";
   b.get("length", clip.length);
+  if (!(clip.length >= 0)) ctx.Error(cw + ": field \"length\"", "must be a time of 0 s or more, not " + Num(clip.length));
   b.get("loop", clip.loop);
   if (b.has("tracks") && !j["tracks"].is_array()) ctx.Error(cw, "tracks is not a list");
+  else if (b.has("tracks") && j["tracks"].size() > kMostTracksPerClip)
+    ctx.Error(cw + ": field \"tracks\"", "has " + std::to_string(j["tracks"].size()) + " tracks; a clip may have at most " +
+                                              std::to_string(kMostTracksPerClip));
   else if (b.has("tracks")) {
     for (size_t ti = 0; ti < j["tracks"].size(); ++ti) {
       const json& tj = j["tracks"][ti];
@@ -535,22 +690,29 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
       if (it == props.end()) { ctx.Error(tw, "track prop \"" + prop + "\" is unknown"); continue; }
       tr.prop = it->second;
       if (tj.contains("keys") && !tj["keys"].is_array()) ctx.Error(tw, "keys is not a list");
-      if (tj.contains("keys") && tj["keys"].is_array()) {
+      else if (tj.contains("keys") && tj["keys"].size() > kMostKeysPerTrack)
+        ctx.Error(tw + ": field \"keys\"", "has " + std::to_string(tj["keys"].size()) + " keys; a track may have at most " +
+                                                std::to_string(kMostKeysPerTrack));
+      else if (tj.contains("keys")) {
         for (size_t ki = 0; ki < tj["keys"].size(); ++ki) {
           const json& kj = tj["keys"][ki];
           const std::string kw = tw + ": key " + std::to_string(ki);
           AnimKey k;
           if (!kj.is_array() || kj.empty() || !FloatOf(kj[0], k.t)) { ctx.Error(kw, "is not [time, values...]"); continue; }
+          // A picture track switches sprites by name; every other track
+          // takes numbers (an on/off track true or false too).
+          const bool sprites = tr.prop == AnimTrack::Prop::Sprite;
+          if (kj.size() > 5) ctx.Error(kw, "has more than four values after its time");
           for (size_t i = 1; i < kj.size() && i < 5; ++i) {
-            if (kj[i].is_number()) {
-              if (!FloatOf(kj[i], k.v[i - 1])) ctx.Error(kw, "a value is out of range: " + kj[i].dump());
+            if (kj[i].is_number() && !sprites) {
+              if (!FloatOf(kj[i], k.v[i - 1])) ctx.Error(kw, "a value is out of range: " + Brief(kj[i]));
             }
-            else if (kj[i].is_boolean()) k.v[i - 1] = kj[i].get<bool>() ? 1.f : 0.f;
-            else if (kj[i].is_string()) {
+            else if (kj[i].is_boolean() && tr.prop == AnimTrack::Prop::Active) k.v[i - 1] = kj[i].get<bool>() ? 1.f : 0.f;
+            else if (kj[i].is_string() && sprites) {
               k.s = kj[i].get<std::string>();
               if (!Assets::SpriteExists(k.s)) ctx.Error(kw, "sprite \"" + k.s + "\" does not exist");
             }
-            else ctx.Error(kw, "value " + kj[i].dump() + " is not a number, true/false or a sprite");
+            else ctx.Error(kw, "value " + Brief(kj[i]) + (sprites ? " is not a sprite name" : " is not a number"));
           }
           tr.keys.push_back(k);
         }
@@ -572,12 +734,17 @@ void ReadAnimClip(Ctx& ctx, GameObject* o, const Scope& scope, const json& j, An
     }
   }
   if (b.has("events") && !j["events"].is_array()) ctx.Error(cw, "events is not a list");
+  else if (b.has("events") && j["events"].size() > kMostEventsPerClip)
+    ctx.Error(cw + ": field \"events\"", "has " + std::to_string(j["events"].size()) + " events; a clip may have at most " +
+                                              std::to_string(kMostEventsPerClip));
   else if (b.has("events")) {
     for (size_t i = 0; i < j["events"].size(); ++i) {
       const json& ej = j["events"][i];
+      const std::string ew = cw + ": event " + std::to_string(i);
       AnimEvent e;
-      if (!ej.is_object()) { ctx.Error(cw + ": event " + std::to_string(i), "is not an object"); }
-      else if (ej.contains("t") && ej["t"].is_number() && !FloatOf(ej["t"], e.t)) ctx.Error(cw + ": event " + std::to_string(i), "its time is out of range");
+      if (!ej.is_object()) ctx.Error(ew, "is not an object");
+      else if (ej.contains("t") && !ej["t"].is_number()) ctx.Error(ew + ": field \"t\"", "is not a time in seconds: " + Brief(ej["t"]));
+      else if (ej.contains("t") && (!FloatOf(ej["t"], e.t) || e.t < 0)) ctx.Error(ew + ": field \"t\"", "is out of range: " + Brief(ej["t"]));
       clip.events.push_back(e);
     }
   }
@@ -679,21 +846,45 @@ void ReadRect(Ctx& ctx, GameObject* o, const json& j, const std::string& where, 
   b.vec2("pos", pos);
   float z = 0;
   b.get("z", z);
+  // Along an axis its anchors do not stretch, an object has a size of its
+  // own, which must be more than nothing. (Stretched, the size is what it
+  // adds to its parent's: there 0 and less mean the same size or smaller.)
+  Vec2 sz = r.sizeDelta;
+  bool fixedX = r.anchorMin.x == r.anchorMax.x, fixedY = r.anchorMin.y == r.anchorMax.y;
+  if (haveSize && ((fixedX && !(sz.x > 0)) || (fixedY && !(sz.y > 0))))
+    ctx.Error(where + ": rect: field \"size\"", "must be more than 0 each way, not [" + Num(sz.x) + ", " + Num(sz.y) + "]");
+  for (auto [field, v] : {std::pair{"size", sz}, std::pair{"pos", pos}})
+    if (!(std::fabs(v.x) <= kMostCoordinate && std::fabs(v.y) <= kMostCoordinate))
+      ctx.Error(where + ": rect: field \"" + field + "\"",
+                "is out of range: [" + Num(v.x) + ", " + Num(v.y) + "] (at most " + Num(kMostCoordinate) + " each way)");
   // Anchored positions need the parent's size: set after the object is attached.
   o->setLocalPosition({pos.x, pos.y, z});
 }
 
 std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& scopeIn, GameObject* parent) {
   Scope scope = scopeIn;
-  json j = jIn;
+  // The entry as written; a prefab instance reads the prefab with the
+  // entry's keys laid over it instead. (Never a copy of the entry itself:
+  // that would copy every child below it, at every level.)
+  const json* jp = &jIn;
+  json merged;
   std::string where = ctx.file;
-  if (!j.is_object()) {
+  if (!jIn.is_object()) {
     ctx.Error(ctx.file + (parent ? ": below \"" + parent->path() + "\"" : std::string()),
-              "an object entry is not a JSON object: " + jIn.dump().substr(0, 40));
+              "an object entry is not a JSON object: " + Brief(jIn));
+    return nullptr;
+  }
+  if (ctx.depth >= kMostObjectDepth) {
+    // Reported once, at the first object too deep, with the path to it.
+    if (!ctx.tooDeep)
+      ctx.Error(ctx.file + (parent ? ": below \"" + parent->path() + "\"" : std::string()),
+                "objects are nested more than " + std::to_string(kMostObjectDepth) + " deep");
+    ctx.tooDeep = true;
     return nullptr;
   }
   bool isPrefab = false;
-  if (j.contains("prefab")) {
+  if (jIn.contains("prefab")) {
+    const json& j = jIn;
     // An instance of a shared prefab: the prefab's root, with the instance's
     // own keys laid over it.
     if (!j["prefab"].is_string() || !SceneLoader::ValidSceneName(j["prefab"].get<std::string>())) {
@@ -721,9 +912,9 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
     }
     json pj;
     try {
-      pj = json::parse(text);
-    } catch (const json::parse_error& e) {
-      ctx.Error(path, std::string("broken JSON: ") + e.what());
+      pj = ParseSceneJson(text, path);
+    } catch (const SceneError& e) {
+      ctx.Line(ctx.file + below + ": prefab \"" + pname + "\": " + e.what());
       return nullptr;
     }
     if (!pj.is_object()) {
@@ -736,9 +927,11 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
           for (auto& [rk, rv] : v.items()) pj["rect"][rk] = rv;
         else pj[k] = v;
       }
-    j = pj;
+    merged = std::move(pj);
+    jp = &merged;
     isPrefab = true;
   }
+  const json& j = *jp;
   static const std::set<std::string> keys = {
       "name",  "tag",     "active",    "rect",      "rotation",  "scale",  "image",     "text",
       "canvas", "canvasGroup", "raycaster", "button", "scroll",  "audio", "particles", "animator",
@@ -796,6 +989,9 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
       else ctx.Error(where, "scale is out of range");
     } else if (ReadVec(s, f, 2, 3)) raw->setLocalScale({f[0], f[1], s.size() == 3 ? f[2] : 1});
     else ctx.Error(where, "scale is not a number, [x, y] or [x, y, z]");
+    Vec3 k3 = raw->localScale();
+    if (!(std::fabs(k3.x) <= 1000 && std::fabs(k3.y) <= 1000 && std::fabs(k3.z) <= 1000))
+      ctx.Error(where + ": field \"scale\"", "is out of range (at most 1000 each way)");
   }
   ReadComponents(ctx, raw, j, scope);
   // A picture with no size given takes its sprite's own size.
@@ -810,8 +1006,11 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
   raw->setAnchoredPosition({lp.x, lp.y});
   if (j.contains("children")) {
     if (!j["children"].is_array()) ctx.Error(where, "children is not a list");
-    else
+    else {
+      ++ctx.depth;
       for (auto& c : j["children"]) BuildObject(ctx, c, scope, raw);
+      --ctx.depth;
+    }
   }
   if (isPrefab) {
     --ctx.prefabDepth;
@@ -851,11 +1050,15 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     Block b(ctx, j["text"], where + ": text", {"text", "size", "color", "align", "bold"});
     b.get("text", c->text);
     b.get("size", c->fontSize);
+    if (!(c->fontSize > 0 && c->fontSize <= 1000))
+      ctx.Error(where + ": text: field \"size\"", "must be more than 0 and at most 1000, not " + Num(c->fontSize));
     b.color("color", c->color);
     b.get("bold", c->bold);
     std::string al = "center";
     b.get("align", al);
     c->align = al == "left" ? Text::Align::Left : al == "right" ? Text::Align::Right : Text::Align::Center;
+    if (al != "left" && al != "right" && al != "center")
+      ctx.Error(where + ": text: field \"align\"", "\"" + al + "\" is not left, center or right");
   }
   if (j.contains("canvas")) {
     auto* c = o->Add<Canvas>();
@@ -865,7 +1068,8 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     b.get("layer", c->sortingLayer);
     if (!o->parent()) o->Add<PointerRaycaster>();
   }
-  if (j.contains("raycaster") && j["raycaster"].is_boolean() && j["raycaster"].get<bool>() && !o->Get<PointerRaycaster>())
+  if (j.contains("raycaster") && !j["raycaster"].is_boolean()) ctx.Error(where + ": field \"raycaster\"", "is not true or false");
+  else if (j.contains("raycaster") && j["raycaster"].get<bool>() && !o->Get<PointerRaycaster>())
     o->Add<PointerRaycaster>();
   if (j.contains("canvasGroup")) {
     auto* c = o->Add<CanvasGroup>();
@@ -978,6 +1182,8 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     within("rate", c->rate, 0, 10000);
     within("lifetime", c->lifetime, 0, 600);
     within("duration", c->duration, 0, 1e6);
+    within("size", c->size, 1e-3, kMostCoordinate);
+    within("endSize", c->endSize, 0, 1000);
     if (c->maxParticles >= 1 && c->maxParticles <= ParticleSystem::kMostParticles) c->ReserveParticles();
   }
   if (j.contains("animator")) {
@@ -993,6 +1199,11 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     json clips = aj.value("clips", json::array());
     ctx.describe.push_back({o, scope, [c, o, scope, clips, where](Ctx& cx) {
                               if (!clips.is_array()) cx.Error(where + ": animator", "clips is not a list");
+                              if (clips.size() > kMostClipsPerAnimator) {
+                                cx.Error(where + ": animator: field \"clips\"", "has " + std::to_string(clips.size()) +
+                                         " clips; an animator may have at most " + std::to_string(kMostClipsPerAnimator));
+                                return;
+                              }
                               for (size_t ci = 0; clips.is_array() && ci < clips.size(); ++ci) {
                                 AnimClip clip;
                                 ReadAnimClip(cx, o, scope, clips[ci], clip, where + ": animator: clip " + std::to_string(ci));
@@ -1064,6 +1275,9 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     auto* c = o->Add<BoxTrigger>();
     Block b(ctx, j["trigger"], where + ": trigger", {"size", "offset", "enabled"});
     b.vec2("size", c->size);
+    if (!(c->size.x > 0 && c->size.y > 0 && c->size.x <= kMostCoordinate && c->size.y <= kMostCoordinate))
+      ctx.Error(where + ": trigger: field \"size\"", "must be more than 0 each way (and at most " + Num(kMostCoordinate) +
+                                                      "), not [" + Num(c->size.x) + ", " + Num(c->size.y) + "]");
     b.vec2("offset", c->offset);
     bool en = true;
     b.get("enabled", en);
@@ -1080,6 +1294,11 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
     b.get("mass", c->mass);
     b.get("angularDamping", c->angularDamping);
     b.get("linearDamping", c->linearDamping);
+    if (b.has("mass") && !(c->mass > 0)) ctx.Error(where + ": body: field \"mass\"", "must be more than 0, not " + Num(c->mass));
+    if (!(c->angularDamping >= 0))
+      ctx.Error(where + ": body: field \"angularDamping\"", "must be 0 or more, not " + Num(c->angularDamping));
+    if (!(c->linearDamping >= 0))
+      ctx.Error(where + ": body: field \"linearDamping\"", "must be 0 or more, not " + Num(c->linearDamping));
   }
   if (j.contains("hinge")) {
     auto* c = o->Add<HingeJoint>();
@@ -1098,11 +1317,20 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
       if (hj["connected"].is_string()) path = hj["connected"].get<std::string>();
       else ctx.Error(where + ": hinge: field \"connected\"", "is not an object path");
     }
-    ctx.describe.push_back({o, scope, [c, path, scope, where](Ctx& cx) {
+    if (c->useLimits && !(c->lowerAngle <= c->upperAngle))
+      ctx.Error(where + ": hinge: field \"limits\"", "the lower angle " + Num(c->lowerAngle) + " is above the upper " +
+                                                     Num(c->upperAngle));
+    // A hinge joins the object's own body to another one: both must be there
+    // and be two (the physics engine cannot join a body to itself).
+    ctx.describe.push_back({o, scope, [c, o, path, scope, where](Ctx& cx) {
                               if (path.empty()) return;
+                              if (!o->Get<Rigidbody>()) cx.Error(where + ": hinge", "the object has no body of its own to hinge");
                               c->connectedBody = cx.Resolve(scope, path);
                               if (!c->connectedBody) cx.Error(where + ": hinge: field \"connected\"", "no object at \"" + path + "\"");
-                              else if (!c->connectedBody->Get<Rigidbody>())
+                              else if (c->connectedBody == o) {
+                                cx.Error(where + ": hinge: field \"connected\"", "\"" + path + "\" is the hinge's own object");
+                                c->connectedBody = nullptr;
+                              } else if (!c->connectedBody->Get<Rigidbody>())
                                 cx.Error(where + ": hinge: field \"connected\"", "\"" + path + "\" has no body");
                             }});
   }
@@ -1124,6 +1352,7 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
       }
       Behaviour* raw = b.get();
       if (bj.contains("enabled") && bj["enabled"].is_boolean()) raw->setEnabled(bj["enabled"].get<bool>());
+      else if (bj.contains("enabled")) ctx.Error(where + ": " + type + ": field \"enabled\"", "is not true or false");
       o->AddComponent(std::move(b));
       ctx.describe.push_back({o, scope, [raw, bj, scope, where](Ctx& cx) {
                                 Binder binder(cx, raw, bj, scope, where + ": " + raw->typeName());
@@ -1137,12 +1366,7 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
 std::unique_ptr<Scene> Build(const std::string& text, const std::string& file, const std::string& expectName) {
   Ctx ctx;
   ctx.file = file;
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw SceneError(file + ": broken JSON: " + e.what());
-  }
+  json root = ParseSceneJson(text, file);
   if (!root.is_object()) throw SceneError(file + ": a scene file must be a JSON object");
   for (auto& [k, v] : root.items())
     if (k != "name" && k != "objects") ctx.Error(file, "unknown field \"" + k + "\"");

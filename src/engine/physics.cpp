@@ -282,7 +282,8 @@ void HingeJoint::OnEnable() {
   if (joint || !connectedBody) return;
   auto* mine = gameObject()->Get<Rigidbody>();
   auto* other = connectedBody->Get<Rigidbody>();
-  if (!mine || !other) return;
+  // One body cannot be hinged to itself (the physics engine asserts).
+  if (!mine || !other || mine == other) return;
   if (!mine->body) mine->OnEnable();
   if (!other->body) other->OnEnable();
   if (!mine->body || !other->body) return;

@@ -124,6 +124,49 @@ TEST_F(BindingTest, EachMistakeIsASceneErrorNamingFileObjectAndField) {
        R"({"name": "Box", "animator": {"clips": [{"name": "a", "length": 1,
            "tracks": [{"prop": "scale", "keys": [["soon", 1, 1]]}]}]}})",
        false, {box, "animator", "clip 0 \"a\"", "track 0", "key 0"}},
+      {"number too big for a double", R"({"name": "Box", "rect": {"pos": [1e999, 430]}})", false,
+       {box, "rect.pos[0]", "1e999", "too large", "line"}},
+      {"number too big for a double in a behaviour",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "Speed": -2e400}]})", false,
+       {box, "behaviours[0].Speed", "too large"}},
+      {"hinge joined to its own object", R"({"name": "Box", "body": {}, "hinge": {"connected": "Canvas/Panel/Box"}})",
+       false, {box, "hinge", "connected", "own object"}},
+      {"hinge joined to an object without a body", R"({"name": "Box", "body": {}, "hinge": {"connected": "Canvas/Pic"}})",
+       false, {box, "hinge", "connected", "Canvas/Pic", "no body"}},
+      {"hinge on an object without a body",
+       R"({"name": "Box", "hinge": {"connected": "Canvas/Panel/Box/Arm"}, "children": [{"name": "Arm", "body": {}}]})",
+       false, {box, "hinge", "no body of its own"}},
+      {"hinge limits the wrong way round", R"({"name": "Box", "body": {}, "hinge": {"limits": [40, 0]}})", false,
+       {box, "hinge", "limits"}},
+      {"body without mass", R"({"name": "Box", "body": {"mass": 0}})", false, {box, "body", "mass"}},
+      {"body with negative damping", R"({"name": "Box", "body": {"linearDamping": -1}})", false,
+       {box, "body", "linearDamping"}},
+      {"negative size", R"({"name": "Box", "rect": {"size": [-10, 40]}})", false, {box, "rect", "size", "-10"}},
+      {"zero height", R"({"name": "Box", "rect": {"anchor": "stretchx", "size": [0, 0]}})", false, {box, "rect", "size"}},
+      {"position far off any screen", R"({"name": "Box", "rect": {"pos": [0, 3e30]}})", false, {box, "rect", "pos"}},
+      {"trigger of no size", R"({"name": "Box", "trigger": {"size": [0, 50]}})", false, {box, "trigger", "size"}},
+      {"text of size 0", R"({"name": "Box", "text": {"text": "hi", "size": 0}})", false, {box, "text", "size"}},
+      {"particles of negative size", R"({"name": "Box", "particles": {"size": -5}})", false, {box, "particles", "size"}},
+      {"scale far beyond any screen", R"({"name": "Box", "scale": [1e6, 1]})", false, {box, "scale"}},
+      {"text where a position belongs", R"({"name": "Box", "rect": {"pos": ["left", 0]}})", false, {box, "rect", "pos"}},
+      {"text where a size belongs", R"({"name": "Box", "trigger": {"size": "big"}})", false, {box, "trigger", "size"}},
+      {"text where a text size belongs", R"({"name": "Box", "text": {"text": "hi", "size": "big"}})", false,
+       {box, "text", "size"}},
+      {"text where an animation value belongs",
+       R"({"name": "Box", "animator": {"clips": [{"name": "a", "length": 1,
+           "tracks": [{"prop": "scale", "keys": [[0, "big", 1]]}]}]}})",
+       false, {box, "track 0", "key 0", "not a number"}},
+      {"text where an event time belongs",
+       R"({"name": "Box", "animator": {"clips": [{"name": "a", "length": 1, "events": [{"t": "soon"}]}]}})", false,
+       {box, "event 0", "\"t\""}},
+      {"negative clip length", R"({"name": "Box", "animator": {"clips": [{"name": "a", "length": -1}]}})", false,
+       {box, "clip 0", "length"}},
+      {"raycaster that is not true or false", R"({"name": "Box", "raycaster": "yes"})", false, {box, "raycaster"}},
+      {"behaviour switch that is not true or false",
+       R"({"name": "Box", "behaviours": [{"type": "EngineFieldProbe", "enabled": "no"}]})", false,
+       {box, "EngineFieldProbe", "enabled"}},
+      {"unknown text alignment", R"({"name": "Box", "text": {"text": "hi", "align": "middle"}})", false,
+       {box, "text", "align", "middle"}},
       {"looping tween too short to ever finish a loop",
        R"({"name": "Box", "tweens": [{"id": "Spin", "prop": "scale", "to": [2, 2, 1], "duration": 1e-30, "loops": -1}]})",
        false, {box, "Spin", "duration"}},
@@ -154,6 +197,7 @@ TEST_F(BindingTest, APrefabLoopOrAHugeSceneIsRefusedBeforeItGrows) {
   for (int i = 0; i < 200; ++i) wide += std::string(i ? "," : "") + R"({"prefab": "Row"})";
   write("Wide", wide + "]}");
   write("Loop", R"({"name": "Loop", "children": [{"prefab": "Hop"}, {"prefab": "Hop"}, {"prefab": "Hop"}]})");
+  write("Huge", R"({"name": "Huge", "children": [{"name": "Wheel", "rect": {"size": [80, 1e999]}}]})");
   write("Hop", R"({"name": "Hop", "children": [{"prefab": "Loop"}, {"prefab": "Loop"}, {"prefab": "Loop"}]})");
   std::string saved = Assets::dataDir;
   Assets::dataDir = dir;
@@ -164,6 +208,7 @@ TEST_F(BindingTest, APrefabLoopOrAHugeSceneIsRefusedBeforeItGrows) {
   const Case cases[] = {
       {"Loop", {"includes itself", "Loop -> Hop -> Loop", "Canvas"}},
       {"Wide", {"more than 20000 objects"}},
+      {"Huge", {"Huge.json", "line 1", "object \"Huge/Wheel\"", "field \"rect.size[1]\"", "1e999"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefab);
@@ -174,6 +219,66 @@ TEST_F(BindingTest, APrefabLoopOrAHugeSceneIsRefusedBeforeItGrows) {
   }
   Assets::dataDir = saved;
   std::filesystem::remove_all(dir);
+}
+
+// Data nested too deep, too many animation keys, tracks, events or clips,
+// or a file far bigger than any scene: each refused with where it is, and
+// quickly (the reading stays linear in the size of the file, and nothing
+// recurses once per level of a deep file).
+TEST_F(BindingTest, DeepOrOversizedDataIsRefusedWithItsPlace) {
+  auto nested = [](int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+      open += R"({"name": "N)" + std::to_string(i) + R"(", "children": [)";
+      close += "]}";
+    }
+    return R"({"name": "T", "objects": [)" + open + close + "]}";
+  };
+  auto repeated = [](const std::string& item, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out;
+  };
+  auto clip = [](const std::string& body) {
+    return R"({"name": "T", "objects": [{"name": "Box", "animator": {"clips": [{"name": "a", "length": 1, )" + body +
+           "}]}}]}";
+  };
+  struct Case {
+    std::string label, json;
+    std::vector<std::string> mentions;  // empty: it loads
+  };
+  const std::vector<Case> cases = {
+      {"64 objects nested", nested(64), {}},
+      {"65 objects nested", nested(65), {"N0/N1/N2", "N63", "nested more than 64 deep"}},
+      {"1,000 objects nested", nested(1000), {"levels deep", "N0/N1", "children"}},
+      {"4,000 objects nested", nested(4000), {"levels deep"}},
+      {"100,000 objects nested", nested(100000), {"levels deep"}},
+      {"100,000 lists nested", R"({"name": "T", "objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       {"levels deep", "objects"}},
+      {"2,001 keys in a track",
+       clip(R"("tracks": [{"prop": "scale", "keys": [)" + repeated("[0, 1, 1]", 2001) + "]}]"),
+       {"Box", "track 0", "keys", "2001 keys", "at most 2000"}},
+      {"201 tracks in a clip", clip(R"("tracks": [)" + repeated(R"({"prop": "alpha"})", 201) + "]"),
+       {"Box", "clip 0", "tracks", "201 tracks"}},
+      {"257 events in a clip", clip(R"("events": [)" + repeated(R"({"t": 0})", 257) + "]"),
+       {"Box", "clip 0", "events", "257 events"}},
+      {"65 clips", R"({"name": "T", "objects": [{"name": "Box", "animator": {"clips": [)" +
+                       repeated(R"({"name": "a", "length": 1})", 65) + "]}}]}",
+       {"Box", "clips", "65 clips"}},
+      {"a file of more than 4 MB",
+       R"({"name": "T", "objects": [{"name": "Box", "text": {"text": ")" + std::string(5u << 20, 'a') + R"("}}]})",
+       {"larger than 4 MB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string msg = LoadError(c.json);
+    if (c.mentions.empty()) {
+      EXPECT_EQ(msg, "");
+      continue;
+    }
+    EXPECT_NE(msg.find("test.json"), std::string::npos) << msg.substr(0, 300);
+    for (const auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << "no \"" << m << "\" in: " << msg.substr(0, 300);
+  }
 }
 
 TEST_F(BindingTest, AnUnknownSceneNameIsReported) {
