@@ -443,16 +443,30 @@ void SdlRenderer::Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, 
 // A screen taller than 16:9 (a 4:3 tablet) shows more above and below the
 // reference canvas. A background (an opaque picture of its own, upright)
 // that reaches the reference canvas's top or bottom edge but not the
-// screen's is carried on to the screen's edge with its own edge row, so sky
-// and ground go on instead of bars. Art drawn taller (1440 units) never
-// needs this.
+// screen's is carried on to the screen's edge with its own edge row, so
+// sky and ground go on instead of bars. Art drawn taller (1440 units) never
+// needs this. A screen wider than the background (22:9 past the 2400 units
+// backgrounds are drawn for) shows the background's own edge again, turned
+// over at its side: hills, road and sky go on with nothing cut or smeared.
 void SdlRenderer::ExtendBackground(const SpriteTex& st, const Affine& m, Vec2 mn, Vec2 mx, float u0, float u1, float v0,
                                    float v1, const Color& c) {
-  const float half = Screen::canvasH * 0.5f, ref = Screen::kRefH * 0.5f;
-  if (half <= ref + 0.5f || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return;
+  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return;
   Vec2 lo = m.apply(mn), hi = m.apply(mx);
-  float texel = 0.5f / std::max(1.f, float(st.h) * artScale_) * (v1 - v0);  // the middle of the edge row
   Affine world;
+  const float halfW = Screen::canvasW * 0.5f, refW = Screen::kRefW * 0.5f, wide = hi.x - lo.x;
+  if (halfW > refW + 0.5f && wide > 1) {
+    if (lo.x <= -refW + 1 && lo.x > -halfW) {
+      float e = std::min(lo.x + halfW, wide);
+      Quad(st.tex, true, world, {lo.x - e, lo.y}, {lo.x, hi.y}, u0 + (u1 - u0) * (e / wide), v0, u0, v1, c);
+    }
+    if (hi.x >= refW - 1 && hi.x < halfW) {
+      float e = std::min(halfW - hi.x, wide);
+      Quad(st.tex, true, world, {hi.x, lo.y}, {hi.x + e, hi.y}, u1, v0, u1 - (u1 - u0) * (e / wide), v1, c);
+    }
+  }
+  const float half = Screen::canvasH * 0.5f, ref = Screen::kRefH * 0.5f;
+  if (half <= ref + 0.5f) return;
+  float texel = 0.5f / std::max(1.f, float(st.h) * artScale_) * (v1 - v0);  // the middle of the edge row
   // One row stretched: any sampling gives the same colours.
   eitherFilter_ = true;
   if (hi.y >= ref - 1 && hi.y < half) Quad(st.tex, true, world, {lo.x, hi.y}, {hi.x, half}, u0, v0 + texel, u1, v0 + texel, c);
