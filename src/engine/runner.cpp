@@ -47,7 +47,7 @@ std::string Usage(const std::vector<GameFlag>& gameFlags) {
   for (const GameFlag& f : gameFlags) extra += f.help;
   return "usage: rescue-ride [--headless] [--scene NAME] [--level N] [--washing] [--seconds S]\n"
          "                   [--data-dir DIR] [--offline] [--trace] [--autoplay] [--screenshot FILE]\n"
-         "                   [--seed N] [--help] [--version]\n"
+         "                   [--seed N] [--window WxH] [--resize WxH] [--help] [--version]\n"
          "  --headless         no window and no audio device; a simulated clock (1/60 s a frame)\n"
          "  --scene NAME       start in that scene instead of the first one\n"
          "  --level N          play inside level N (1 to 5); the workshop in assembly mode\n"
@@ -58,7 +58,9 @@ std::string Usage(const std::vector<GameFlag>& gameFlags) {
          "  --trace            print scene starts, debug-log lines and stored settings\n"
          "  --autoplay         let the built-in player play every scene\n"
          "  --screenshot FILE  save the frame at --seconds as a PNG\n"
-         "  --seed N           the random numbers of an earlier run (its --trace shows the seed)\n" + extra;
+         "  --seed N           the random numbers of an earlier run (its --trace shows the seed)\n"
+         "  --window WxH       the first window's size in pixels (made smaller to fit the display)\n"
+         "  --resize WxH       at half of --seconds the window changes to this size (a tablet turned)\n" + extra;
 }
 
 namespace {
@@ -76,6 +78,21 @@ bool PlainNumber(const std::string& v, bool fraction) {
   }
   if (v.size() > 1 && v[0] == '0' && v[1] != '.') return false;
   return digit && v.front() != '.' && v.back() != '.';
+}
+
+// "1024x768": a window size from 64 to 16384 pixels each way; false with why.
+bool WindowSize(const std::string& v, int& w, int& h, std::string& why) {
+  size_t x = v.find('x');
+  std::string a = x == std::string::npos ? v : v.substr(0, x), b = x == std::string::npos ? "" : v.substr(x + 1);
+  long lw = PlainNumber(a, false) ? std::strtol(a.c_str(), nullptr, 10) : 0;
+  long lh = PlainNumber(b, false) ? std::strtol(b.c_str(), nullptr, 10) : 0;
+  if (lw < 64 || lh < 64 || lw > 16384 || lh > 16384) {
+    why = Printable(v) + " is not a size such as 1024x768 (64 to 16384 pixels each way)";
+    return false;
+  }
+  w = int(lw);
+  h = int(lh);
+  return true;
 }
 
 // A flag of the engine's own: a switch, or one that takes a value.
@@ -147,6 +164,10 @@ const std::vector<EngineFlag>& EngineFlags() {
          o.seed = int64_t(n);
          return true;
        }},
+      {"--window", true,
+       [](const std::string& v, Options& o, std::string& why) { return WindowSize(v, o.width, o.height, why); }},
+      {"--resize", true,
+       [](const std::string& v, Options& o, std::string& why) { return WindowSize(v, o.resizeW, o.resizeH, why); }},
   };
   return flags;
 }
@@ -244,6 +265,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   }
   if (o.washing && o.level < 0) {
     error = "--washing goes with --level";
+    return false;
+  }
+  // Window sizes want a window; a resize happens halfway through a run of known length.
+  for (const char* sized : {"--window", "--resize"})
+    if (given.count(sized) && o.headless) {
+      error = std::string(sized) + " does not go with --headless (there is no window)";
+      return false;
+    }
+  if (given.count("--resize") && !given.count("--seconds")) {
+    error = "--resize goes with --seconds";
     return false;
   }
   // Flags that cannot go together.
@@ -424,6 +455,19 @@ void ShutdownHeadless() {
 
 namespace {
 
+// The first window fits inside the display's usable area (no taskbar or
+// dock over it) with the shape asked for: on a 1024-wide screen a 16:9
+// window is 1024 wide at most, less the window's frame.
+void FitToDisplay(int& w, int& h) {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return;
+  float s = std::min({1.f, float(r.w) / float(w), float(r.h) / float(h)});
+  if (s >= 1) return;
+  s *= 0.94f;  // room for the title bar and the frame
+  w = std::max(64, int(float(w) * s));
+  h = std::max(64, int(float(h) * s));
+}
+
 // Everything the main loop keeps from frame to frame. It lives on the heap:
 // in the browser the loop is driven by the page's animation frames after
 // Run has handed control back, so nothing it uses may sit on Run's stack.
@@ -435,7 +479,7 @@ struct Loop {
   std::unique_ptr<MixerBackend> mixer;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   double coveredTime = 0;
-  bool shot = false;
+  bool shot = false, resized = false;
   int status = 0;
   // In the background the game holds still: no frames, no drawing (a phone
   // may have taken the screen away), until the app comes back.
@@ -537,6 +581,12 @@ bool Loop::Step() {
     dt = std::chrono::duration<float>(now - last).count();
     last = now;
     dt = opt.fixedClock ? float(kFrame) : std::clamp(dt, 0.f, 0.1f);
+  }
+  // --resize: the window changes shape halfway, as a turned tablet's does;
+  // the game hears it as any other change of the window's size.
+  if (window && opt.resizeW > 0 && !resized && Time::time >= opt.seconds * 0.5) {
+    resized = true;
+    SDL_SetWindowSize(window, opt.resizeW, opt.resizeH);
   }
   if (opt.probe) opt.probe(FrameStage::Update);
   w.Frame(dt);
@@ -677,7 +727,8 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       return 2;
     }
     int width = opt.width, height = opt.height;
-    web::PageSize(width, height);  // in the browser the window is the page
+    if (web::kBrowser) web::PageSize(width, height);  // in the browser the window is the page
+    else FitToDisplay(width, height);
     loop->window = SDL_CreateWindow("Rescue Ride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!loop->window) {

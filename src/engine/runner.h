@@ -24,7 +24,8 @@ struct Options {
   bool autoplay = false;
   std::string screenshot;  // save the frame at --seconds as PNG
   int64_t seed = -1;      // --seed N: the random numbers of a replay; -1 = the system's entropy
-  int width = 1280, height = 720;
+  int width = 1280, height = 720;  // the first window (--window), made to fit the display
+  int resizeW = 0, resizeH = 0;     // --resize: the window's size from half of --seconds on
   bool help = false, version = false;
   // Benchmarks: in a window every frame counts 1/60 s and nothing waits
   // between frames; probe (when set) is told as each stage of a frame begins.

@@ -66,6 +66,23 @@ TEST_F(CommandLineTest, BadFlagsAndValuesExitWithStatusTwoAndOneLine) {
       {{"--data-dir", ""}, "--data-dir: the value is empty"},
       {{"--screenshot", ""}, "--screenshot: the value is empty"},
       {{"--headless", "--seconds", "1", "--frobnicate"}, "unknown option \"--frobnicate\""},
+      {{"--window"}, "--window needs a value"},
+      {{"--window", ""}, "--window: the value is empty"},
+      {{"--window", "1024"}, "--window: \"1024\" is not a size such as 1024x768"},
+      {{"--window", "1024x"}, "--window: \"1024x\""},
+      {{"--window", "x768"}, "--window: \"x768\""},
+      {{"--window", "1024X768"}, "--window: \"1024X768\""},
+      {{"--window", "1024x768x2"}, "--window: \"1024x768x2\""},
+      {{"--window", "-1024x768"}, "--window: \"-1024x768\""},
+      {{"--window", "1024x0768"}, "--window: \"1024x0768\""},
+      {{"--window", "32x32"}, "--window: \"32x32\""},
+      {{"--window", "99999x768"}, "--window: \"99999x768\""},
+      {{"--window", "1024x768", "--window", "800x600"}, "--window is given twice"},
+      {{"--window", "1024x768", "--headless"}, "--window does not go with --headless"},
+      {{"--resize", "1024x768", "--seconds", "2", "--headless"}, "--resize does not go with --headless"},
+      {{"--resize", "1024x768"}, "--resize goes with --seconds"},
+      {{"--resize", "1024x768", "--resize", "800x600", "--seconds", "2"}, "--resize is given twice"},
+      {{"--resize", "wide", "--seconds", "2"}, "--resize: \"wide\""},
   };
   for (const auto& c : cases) {
     std::string line;
