@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "ads/AnalyticsEvents.h"
 #include "ads/InterAd_Calling.h"
@@ -8,9 +9,9 @@
 #include "engine/app.h"
 #include "engine/world.h"
 #include "engine/components.h"
+#include "engine/input.h"
 #include "engine/tween.h"
 #include "platform/Device.h"
-#include "shell/SoundManager.h"
 
 namespace game {
 
@@ -18,9 +19,6 @@ using namespace rr;
 using platform::AdError;
 using platform::AdNetwork;
 using platform::AdRequest;
-using platform::AdSize;
-using platform::BannerView;
-using platform::NetworkAdPosition;
 
 namespace {
 
@@ -35,23 +33,6 @@ AD_IDs TestUnits() {
   const char* banner = "ca-app-pub-3940256099942544/6300978111";
   t.Banner_1_ME = t.Banner_1_LE = t.Banner_2_ME = t.Banner_2_LE = t.Big_Banner_ME = t.Big_Banner_LE = banner;
   return t;
-}
-
-NetworkAdPosition ToNetwork(AdPosition p) { return static_cast<NetworkAdPosition>(static_cast<int>(p)); }
-
-void HideView(const std::shared_ptr<BannerView>& v) {
-  if (v) v->Hide();
-}
-
-// Hide, show, then place: the order every banner show follows. A failure
-// raised by the network is swallowed; the scene goes on.
-void ShowView(const std::shared_ptr<BannerView>& v, AdPosition pos) {
-  try {
-    v->Hide();
-    v->Show();
-    v->SetPosition(ToNetwork(pos));
-  } catch (...) {
-  }
 }
 
 }  // namespace
@@ -108,6 +89,7 @@ void AdsManager::Describe(Fields& f) {
   f.ref("Fake_load", Fake_load);
   f.ref("NoAdSign", NoAdSign);
   f.ref("NoAdSound", NoAdSound);
+  f.ref("TouchGuard", TouchGuard);
 }
 
 void AdsManager::Awake() {
@@ -121,6 +103,9 @@ void AdsManager::Awake() {
   }
   Instance = this;
   World::Get().DontDestroyOnLoad(gameObject());
+  pacing_ = AdPacing::FromConfig();
+  if (!World::Get().activeSceneName().empty()) SceneStarted(World::Get().activeSceneName());
+  World::Get().onSceneStarted.push_back(Bound([this](const std::string& name) { SceneStarted(name); }));
   Logging::Log(std::string("isTest  ") + (Test_Ads ? "True" : "False"));
   if (Test_Ads) {
     testIds_ = TestUnits();
@@ -142,11 +127,58 @@ Routine AdsManager::StartNetwork() {
 
 // The network's main-thread work is run by the surviving service each frame.
 void AdsManager::Update() {
-  if (Instance == this) AdNetwork::Get().RunPending();
+  if (Instance != this) return;
+  AdNetwork::Get().RunPending();
+  UpdatePacing();
 }
 
 void AdsManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+// ------------------------------------------------------------ pacing
+
+namespace {
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+double WallNow() { return AdsManager::WallClock ? AdsManager::WallClock() : SteadySeconds(); }
+}  // namespace
+
+void AdsManager::SceneStarted(const std::string& name) {
+  pacing_.SceneStarted(name, Time::time);
+  if (heldInter_) Declined("interstitial", heldWhy_ + " until the scene ended");
+  heldInter_ = false;
+}
+
+void AdsManager::Declined(const char* what, const std::string& why) {
+  App::Log(std::string("ads: the ") + what + " ad is not shown: " + why);
+}
+
+// Every full-screen ad's close: the gap to the next one counts from here,
+// and the next touches land on the guard for a moment.
+void AdsManager::FullScreenClosed() {
+  pacing_.FullScreenClosed(Time::time);
+  if (!pacing_.families() || !TouchGuard) return;
+  TouchGuard->SetActive(true);
+  guardUntil_ = Time::realtime + AdPacing::kTouchGuardSeconds;
+}
+
+void AdsManager::UpdatePacing() {
+  if (guardUntil_ >= 0 && Time::realtime >= guardUntil_ - 1e-9) {
+    guardUntil_ = -1;
+    if (TouchGuard) TouchGuard->SetActive(false);
+  }
+  if (!heldInter_) return;
+  AdPacing::Answer a = pacing_.Interstitial(Time::time, Input::held());
+  if (a.verdict == AdPacing::Verdict::Wait) {
+    heldWhy_ = a.why;
+    return;
+  }
+  heldInter_ = false;
+  if (a.verdict == AdPacing::Verdict::Decline) Declined("interstitial", a.why);
+  else StartInterstitial(nullptr, false);
 }
 
 // ------------------------------------------------------------ start-up
@@ -189,259 +221,18 @@ void AdsManager::MediationAdapterConsent(const std::string& AdapterClassname) {
 }
 
 void AdsManager::OnAppStateChanged(platform::AppState state) {
-  if (state == platform::AppState::Foreground) ShowAppOpenAd();
-}
-
-// ------------------------------------------------------------ banners
-
-namespace {
-// A small banner: hide both its views, then (initialised only) show the view
-// of its active tier at its place.
-void ShowSmallBanner(bool initialised, const std::shared_ptr<BannerView>& medium, bool mediumTier,
-                     const std::shared_ptr<BannerView>& low, bool lowTier, AdPosition pos) {
-  try {
-    HideView(medium);
-    HideView(low);
-  } catch (...) {
+  if (state == platform::AppState::Background) {
+    pacing_.WentAway(WallNow());
+    return;
   }
-  if (!initialised) return;
-  if (mediumTier && medium) ShowView(medium, pos);
-  else if (lowTier && low) ShowView(low, pos);
-}
-}  // namespace
-
-// Loads: the medium price tier first; a failure there moves the banner to
-// its low tier for the rest of the run, through the banner's list.
-void AdsManager::Load_Banner1() {
-  if (isSmallBannerLoadedFirst || smallBannerStatus == AdsStatus::Loading) return;
-  if (!App::InternetReachable()) return;
-  AdNetwork& net = AdNetwork::Get();
-  std::shared_ptr<BannerView> view;
-  if (FirstBanner_Medium_Ecpm) {
-    view = SmallBanner_L_Medium_Ecpm = net.CreateBanner(Active_Ad_Ids->Banner_1_ME, AdSize::Banner, ToNetwork(banner1));
-    First_Small_Banner_Low_Ecpm.Add(&AdsManager::Load_Banner1);
-    net.RunOnMainThread(Bound([this, view] { Banner1MediumHandlers(view); }));
-    App::Log("Loading banner ad.");
-  } else if (FirstBanner_Low_Ecpm) {
-    view = SmallBanner_L_Low_ECPM = net.CreateBanner(Active_Ad_Ids->Banner_1_LE, AdSize::Banner, ToNetwork(banner1));
-    net.RunOnMainThread(Bound([this, view] { Banner1LowHandlers(view); }));
-    App::Log("Loading banner ad.");
+  pacing_.CameBack(WallNow());
+  if (!appOpenAd || isShowingAd) {
+    ShowAppOpenAd();  // nothing to show
+    return;
   }
-  if (view) view->LoadAd(AdRequest{});
-}
-
-void AdsManager::Banner1MediumHandlers(const std::shared_ptr<BannerView>& v) {
-  if (!v) return;
-  v->OnBannerAdLoaded = Bound([this] {
-    if (!FirstBanner_Medium_Ecpm) return;
-    smallBannerStatus = AdsStatus::Loaded;
-    First_Small_Banner_Low_Ecpm.Remove(&AdsManager::Load_Banner1);
-    isSmallBannerLoadedFirst = true;
-    FirstBanner_Medium_Ecpm = true;
-    FirstBanner_Low_Ecpm = false;
-  });
-  v->OnBannerAdLoadFailed = Bound([this](const AdError& e) {
-    App::Log("Banner view failed to load an ad with error : " + e.ToString());
-    if (!FirstBanner_Medium_Ecpm) return;
-    smallBannerStatus = AdsStatus::NoInventory;
-    isSmallBannerLoadedFirst = false;
-    FirstBanner_Medium_Ecpm = false;
-    FirstBanner_Low_Ecpm = true;
-    First_Small_Banner_Low_Ecpm.Run(*this);
-  });
-}
-
-void AdsManager::Banner1LowHandlers(const std::shared_ptr<BannerView>& v) {
-  if (!v) return;
-  v->OnBannerAdLoaded = Bound([] {
-    if (!FirstBanner_Low_Ecpm) return;
-    smallBannerStatus = AdsStatus::Loaded;
-    isSmallBannerLoadedFirst = true;
-    FirstBanner_Medium_Ecpm = false;
-    FirstBanner_Low_Ecpm = true;
-  });
-  v->OnBannerAdLoadFailed = Bound([](const AdError&) {
-    smallBannerStatus = AdsStatus::NoInventory;
-    isSmallBannerLoadedFirst = false;
-  });
-}
-
-void AdsManager::Load_Banner2() {
-  if (isSmallBannerLoadedSecond || small2ndBannerStatus == AdsStatus::Loading) return;
-  if (!App::InternetReachable()) return;
-  AdNetwork& net = AdNetwork::Get();
-  std::shared_ptr<BannerView> view;
-  if (SecondBanner_Medium_Ecpm) {
-    view = SmallBanner_R_Medium_Ecpm = net.CreateBanner(Active_Ad_Ids->Banner_2_ME, AdSize::Banner, ToNetwork(banner2));
-    Second_Small_banner_Low_Ecpm.Add(&AdsManager::Load_Banner2);
-    Banner2MediumHandlers(view);
-  } else if (SecondBanner_Low_Ecpm) {
-    view = SmallBanner_R_Low_ECPM = net.CreateBanner(Active_Ad_Ids->Banner_2_LE, AdSize::Banner, ToNetwork(banner2));
-    Banner2LowHandlers(view);
-  }
-  if (view) view->LoadAd(AdRequest{});
-}
-
-void AdsManager::Banner2MediumHandlers(const std::shared_ptr<BannerView>& v) {
-  if (!v) return;
-  v->OnBannerAdLoaded = Bound([] {
-    if (!SecondBanner_Medium_Ecpm) return;
-    small2ndBannerStatus = AdsStatus::Loaded;
-    Second_Small_banner_Low_Ecpm.Remove(&AdsManager::Load_Banner2);
-    isSmallBannerLoadedSecond = true;
-    SecondBanner_Medium_Ecpm = true;
-    SecondBanner_Low_Ecpm = false;
-  });
-  v->OnBannerAdLoadFailed = Bound([this](const AdError&) {
-    if (!SecondBanner_Medium_Ecpm) return;
-    small2ndBannerStatus = AdsStatus::NoInventory;
-    isSmallBannerLoadedSecond = false;
-    SecondBanner_Medium_Ecpm = false;
-    SecondBanner_Low_Ecpm = true;
-    Second_Small_banner_Low_Ecpm.Run(*this);
-  });
-}
-
-void AdsManager::Banner2LowHandlers(const std::shared_ptr<BannerView>& v) {
-  if (!v) return;
-  v->OnBannerAdLoaded = Bound([] {
-    if (!SecondBanner_Low_Ecpm) return;
-    small2ndBannerStatus = AdsStatus::Loaded;
-    isSmallBannerLoadedSecond = true;
-    SecondBanner_Medium_Ecpm = false;
-    SecondBanner_Low_Ecpm = true;
-    Second_Small_banner_Low_Ecpm.Remove(&AdsManager::Load_Banner2);
-  });
-  v->OnBannerAdLoadFailed = Bound([](const AdError&) {
-    if (!SecondBanner_Low_Ecpm) return;
-    small2ndBannerStatus = AdsStatus::NoInventory;
-    isSmallBannerLoadedSecond = false;
-  });
-}
-
-// The medium rectangle is made at the bottom-left and hidden at once: it
-// shows only when a scene asks for it.
-void AdsManager::Load_M_Banner() {
-  if (isMediumBannerLoaded || mediumBannerStatus == AdsStatus::Loading) return;
-  if (!App::InternetReachable()) return;
-  AdNetwork& net = AdNetwork::Get();
-  std::shared_ptr<BannerView> view;
-  if (Big_Banner_ME) {
-    MediumbannerLowEcpm.Add(&AdsManager::Load_M_Banner);
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_Load_MediumEcpm);
-    view = MediumBannerMediumEcpm =
-        net.CreateBanner(Active_Ad_Ids->Big_Banner_ME, AdSize::MediumRectangle, NetworkAdPosition::BottomLeft);
-    net.RunOnMainThread(Bound([this, view] { MediumBannerMediumHandlers(view); }));
-  } else if (Big_Banner_LE) {
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_Load_LowEcpm);
-    view = MediumBannerLowEcpm =
-        net.CreateBanner(Active_Ad_Ids->Big_Banner_LE, AdSize::MediumRectangle, NetworkAdPosition::BottomLeft);
-    net.RunOnMainThread(Bound([this, view] { MediumBannerLowHandlers(view); }));
-  }
-  if (!view) return;
-  view->LoadAd(AdRequest{});
-  view->Hide();
-}
-
-void AdsManager::MediumBannerMediumHandlers(const std::shared_ptr<BannerView>& v) {
-  if (!v) return;
-  v->OnBannerAdLoaded = Bound([] {
-    if (!Big_Banner_ME) return;
-    mediumBannerStatus = AdsStatus::Loaded;
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_Loaded_MediumEcpm);
-    MediumbannerLowEcpm.Remove(&AdsManager::Load_M_Banner);
-    isMediumBannerLoaded = true;
-  });
-  v->OnBannerAdLoadFailed = Bound([this](const AdError&) {
-    if (!Big_Banner_ME) return;
-    mediumBannerStatus = AdsStatus::NotLoaded;
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_NoInventory_MediumEcpm);
-    Big_Banner_ME = false;
-    Big_Banner_LE = true;
-    isMediumBannerLoaded = false;
-    MediumbannerLowEcpm.Run(*this);
-  });
-  v->OnAdFullScreenContentOpened = Bound([] {
-    if (Big_Banner_ME) {
-      AnalyticsEvents::LogSender(AdEvents::MediumBanner_Displayed_MediumEcpm);
-      MediumbannerLowEcpm.Remove(&AdsManager::Load_M_Banner);
-    }
-    App::Log("Banner view full screen content opened.");
-  });
-  v->OnAdFullScreenContentClosed = Bound([] {
-    MediumbannerLowEcpm.Remove(&AdsManager::Load_M_Banner);
-    App::Log("Banner view full screen content closed.");
-  });
-}
-
-void AdsManager::MediumBannerLowHandlers(const std::shared_ptr<BannerView>& v) {
-  if (!v) return;
-  v->OnBannerAdLoaded = Bound([] {
-    if (!Big_Banner_LE) return;
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_Loaded_LowEcpm);
-    mediumBannerStatus = AdsStatus::Loaded;
-    isMediumBannerLoaded = true;
-  });
-  v->OnBannerAdLoadFailed = Bound([](const AdError&) {
-    if (!Big_Banner_LE) return;
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_NoInventory_LowEcpm);
-    mediumBannerStatus = AdsStatus::NotLoaded;
-    isMediumBannerLoaded = false;
-  });
-  v->OnAdFullScreenContentOpened = Bound([] {
-    if (Big_Banner_LE) AnalyticsEvents::LogSender(AdEvents::MediumBanner_Displayed_LowEcpm);
-  });
-}
-
-void AdsManager::Show_Banner1() {
-  ShowSmallBanner(isAdsInitialized, SmallBanner_L_Medium_Ecpm, FirstBanner_Medium_Ecpm, SmallBanner_L_Low_ECPM,
-                  FirstBanner_Low_Ecpm, banner1);
-}
-
-void AdsManager::Hide_Banner1() {
-  HideView(SmallBanner_L_Medium_Ecpm);
-  HideView(SmallBanner_L_Low_ECPM);
-}
-
-void AdsManager::Show_Banner2() {
-  ShowSmallBanner(isAdsInitialized, SmallBanner_R_Medium_Ecpm, SecondBanner_Medium_Ecpm, SmallBanner_R_Low_ECPM,
-                  SecondBanner_Low_Ecpm, banner2);
-}
-
-void AdsManager::Hide_Banner2() {
-  HideView(SmallBanner_R_Medium_Ecpm);
-  HideView(SmallBanner_R_Low_ECPM);
-}
-
-void AdsManager::ShowMediumBanner(AdPosition pos) {
-  if (!isAdsInitialized) return;
-  if (Big_Banner_ME && MediumBannerMediumEcpm) {
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_Show_MediumEcpm);
-    ShowView(MediumBannerMediumEcpm, pos);
-  } else if (Big_Banner_LE && MediumBannerLowEcpm) {
-    AnalyticsEvents::LogSender(AdEvents::MediumBanner_Show_LowEcpm);
-    ShowView(MediumBannerLowEcpm, pos);
-  }
-}
-
-void AdsManager::HideMediumBannerEvent() {
-  HideView(MediumBannerMediumEcpm);
-  HideView(MediumBannerLowEcpm);
-}
-
-void AdsManager::Destroy_Banner1() {
-  if (SmallBanner_L_Medium_Ecpm) SmallBanner_L_Medium_Ecpm->Destroy();
-  if (SmallBanner_L_Low_ECPM) SmallBanner_L_Low_ECPM->Destroy();
-}
-
-void AdsManager::Destroy_Banner2() {
-  if (SmallBanner_R_Medium_Ecpm) SmallBanner_R_Medium_Ecpm->Destroy();
-  if (SmallBanner_R_Low_ECPM) SmallBanner_R_Low_ECPM->Destroy();
-}
-
-void AdsManager::DestroyMediumBanner() {
-  if (MediumBannerMediumEcpm) MediumBannerMediumEcpm->Destroy();
-  if (MediumBannerLowEcpm) MediumBannerLowEcpm->Destroy();
+  AdPacing::Answer a = pacing_.AppOpen(Time::time, Input::held(), platform::ChildDirected());
+  if (a.verdict == AdPacing::Verdict::Show) ShowAppOpenAd();
+  else Declined("app-open", a.why);
 }
 
 // ------------------------------------------------------------ full-screen
@@ -495,6 +286,7 @@ void AdsManager::BindIntersititialHighEcpmEvents(const std::shared_ptr<platform:
     Int_Backup.Remove(&AdsManager::LoadInterAd);
   });
   ad->OnAdFullScreenContentClosed = Bound([this] {
+    FullScreenClosed();
     iAdStatus = AdsStatus::NotLoaded;
     if (!Interstitial_HighEcpm) return;
     if (Interstitial_High_Ecpm) Interstitial_High_Ecpm->Destroy();
@@ -507,6 +299,23 @@ void AdsManager::BindIntersititialHighEcpmEvents(const std::shared_ptr<platform:
 }
 
 void AdsManager::Show_Ad_Inter(LoadingComplete completion, bool fakeLoading) {
+  AdPacing::Answer a = pacing_.Interstitial(Time::time, Input::held());
+  // A plain request (no completion, no fake bar: the scenes' kind) may wait
+  // for its moment within the scene; anything else is answered now.
+  if (a.verdict == AdPacing::Verdict::Wait && !completion && !fakeLoading) {
+    heldInter_ = true;
+    heldWhy_ = a.why;
+    return;
+  }
+  if (a.verdict != AdPacing::Verdict::Show) {
+    Declined("interstitial", a.why);
+    if (completion) completion();
+    return;
+  }
+  StartInterstitial(std::move(completion), fakeLoading);
+}
+
+void AdsManager::StartInterstitial(LoadingComplete completion, bool fakeLoading) {
   if (App::InternetReachable() && InterAdReady() && Fake_load) {
     Fake_load->IsFakeLoading = fakeLoading;
     Fake_load->Notify = std::move(completion);
@@ -569,6 +378,7 @@ void AdsManager::BindRewardedEvents_H_Ecpm(const std::shared_ptr<platform::Rewar
     App::Log("Rewarded ad full screen content opened.");
   });
   ad->OnAdFullScreenContentClosed = Bound([this] {
+    FullScreenClosed();
     if (RewardVideo_High_Ecpm) {
       RewardVideo_Backup.Remove(&AdsManager::LoadRewarded_Ad);
       rAdStatus = AdsStatus::NotLoaded;
@@ -619,6 +429,7 @@ void AdsManager::adLoadCallbackHighECPM(const std::shared_ptr<platform::Rewarded
     App::Log("Rewarded interstitial ad full screen content opened.");
   });
   ad->OnAdFullScreenContentClosed = Bound([this] {
+    FullScreenClosed();
     rewardedInterstitialHighECPMLoaded = false;
     riAdStatus = AdsStatus::NotLoaded;
     if (NotifyReward) NotifyReward();
@@ -688,7 +499,7 @@ void AdsManager::ShowNoAdSign() {
   ScaleTo(NoAdSign, {0.2f, 0.2f, 1}, 0.3f).SetDelay(2.2f).SetEase(EaseType::InBack).SetUpdate(true).OnComplete([this] {
     if (NoAdSign) NoAdSign->SetActive(false);
   });
-  if (SoundManager* sound = SoundManager::instance) sound->PlayEffect(NoAdSound);
+  if (Sound) Sound->PlayEffect(NoAdSound);
 }
 
 // App-open ad: loaded directly (not through the executor); shown on each
@@ -722,6 +533,7 @@ void AdsManager::AppOpenEventHandlers(const std::shared_ptr<platform::AppOpenAd>
     isShowingAd = true;
   });
   ad->OnAdFullScreenContentClosed = Bound([this] {
+    FullScreenClosed();
     App::Log("Closed app open ad");
     appOpenAd.reset();
     isShowingAd = false;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "ads/AdEvents.h"
+#include "ads/AdPacing.h"
+#include "ads/AdSound.h"
 #include "engine/behaviour.h"
 #include "platform/AdNetwork.h"
 
@@ -118,6 +120,9 @@ class AdsManager : public rr::Behaviour {
   // The sleeping TV shown when no rewarded ad can be shown, and its sound.
   rr::GameObject* NoAdSign = nullptr;
   rr::AudioClip NoAdSound;
+  // Shown for a moment after a full-screen ad closes: it takes the touches,
+  // so a second tap on the ad's close button lands on nothing.
+  rr::GameObject* TouchGuard = nullptr;
   // The catalogue every load reads: Ad_Ids itself, or the network's test units.
   AD_IDs* Active_Ad_Ids = nullptr;
 
@@ -159,6 +164,17 @@ class AdsManager : public rr::Behaviour {
   // Every class-wide value back to its start (tests of a fresh run).
   static void ResetClassState();
 
+  // When full-screen ads may show (chosen when the service wakes).
+  AdPacing& pacing() { return pacing_; }
+  // An interstitial asked for that waits for the policy (a finger is down,
+  // the scene has just begun).
+  bool interstitialWaiting() const { return heldInter_; }
+  // The sound service as the ad service knows it (set by the game shell).
+  static inline AdSound* Sound = nullptr;
+  // Seconds of the wall clock, for the time spent in the background (tests
+  // may replace it).
+  static inline double (*WallClock)() = nullptr;
+
  private:
   static inline PendingCalls Int_Backup, First_Small_Banner_Medium_Ecpm, First_Small_Banner_Low_Ecpm;
   static inline PendingCalls Second_Small_banner_Medium_Ecpm, Second_Small_banner_Low_Ecpm;
@@ -197,7 +213,18 @@ class AdsManager : public rr::Behaviour {
   bool IsRewardedInterstitialAdReady() const;
   bool IsAppOpenAdAvailable() const { return appOpenAd != nullptr; }
 
+  // Pacing: what the policy is told and what it holds back.
+  void SceneStarted(const std::string& name);
+  void FullScreenClosed();
+  void Declined(const char* what, const std::string& why);
+  void StartInterstitial(LoadingComplete completion, bool fakeLoading);
+  void UpdatePacing();
+
   bool isAdsInitialized = false;
+  AdPacing pacing_;
+  bool heldInter_ = false;
+  std::string heldWhy_;
+  double guardUntil_ = -1;
   std::shared_ptr<platform::AppOpenAd> appOpenAd;
   bool isShowingAd = false;
   int a = 0;  // 0 = rewarded ad next, 1 = rewarded interstitial next

@@ -4,7 +4,6 @@
 #include "ads/InterAd_Calling.h"
 #include "engine/behaviour.h"
 #include "engine/player.h"
-#include "shell/GameSetup.h"
 
 namespace game {
 
@@ -21,6 +20,8 @@ rr::Routine PlayConsent(rr::Player& p) {
   }
 }
 }  // namespace
+
+void RegisterAds();  // called by the game's start-up with every subsystem's
 
 void RegisterAds() {
   rr::Registry::Add<AdsManager>("AdsManager");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -68,6 +69,22 @@ bool ConfigBool(const std::string& key, bool fallback) {
     return fallback;
   }
   return v.get<bool>();
+}
+
+double ConfigNumber(const std::string& key, double fallback, double least, double most) {
+  nlohmann::json v = ConfigValue(key);
+  if (v.is_null()) return fallback;
+  if (!v.is_number() || !(v.get<double>() >= least && v.get<double>() <= most)) {
+    auto number = [](double x) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", x);
+      return std::string(text);
+    };
+    rr::App::Log("assets/config.json: \"" + key + "\" is " + v.dump() + ", not a number from " + number(least) + " to " +
+                 number(most) + "; using " + number(fallback));
+    return fallback;
+  }
+  return v.get<double>();
 }
 
 bool ChildDirected() {

@@ -23,6 +23,9 @@ std::string ConfigString(const std::string& key);
 // A yes/no setting from assets/config.json (fallback when absent, unreadable
 // or not true/false).
 bool ConfigBool(const std::string& key, bool fallback);
+// A number setting from assets/config.json, from least to most; fallback when
+// absent, and (with a log line naming the key) when not a number in range.
+double ConfigNumber(const std::string& key, double fallback, double least, double most);
 
 // The game is directed at children ("childDirected" in the config, off
 // unless set): every ad request and the consent request say so, and no

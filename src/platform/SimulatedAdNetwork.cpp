@@ -516,6 +516,9 @@ void SimulatedAdNetwork::Close() {
   if (!st) return;
   showing_.reset();
   if (GameObject* screen = Screen(st->format)) screen->SetActive(false);
+  char when[64];
+  std::snprintf(when, sizeof when, "%.4f", rr::Time::time);
+  rr::App::Log(std::string("test ads: the ") + FormatName(st->format) + " ad is closed at " + when + " s");
   World::Get().Pause(false);
   std::weak_ptr<FullScreenAd> weak = st->ad;
   // The game was paused under the ad: the reward reaches it as it comes back.

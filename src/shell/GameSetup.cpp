@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ads/AdPacing.h"
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "engine/loader.h"
@@ -67,6 +68,10 @@ std::vector<rr::GameFlag> AdFlags() {
        "  --consent MODE     the consent service: required, not-required or error\n"
        "                     (default: the form on a first run, the answer remembered after)\n",
        [](const std::string& v, std::string& why) { return platform::UseConsent(v, why); }},
+      {"--ad-pacing", "",
+       "  --ad-pacing MODE   when full-screen ads may show: families (the default: only between\n"
+       "                     steps, at most one per interstitialGapSeconds of play) or spec (whenever asked)\n",
+       [](const std::string& v, std::string& why) { return AdPacing::ChooseMode(v, why); }},
   };
 }
 
@@ -84,6 +89,8 @@ void UseAdFlags(const rr::Options& opt) {
   std::string consent = flag("--consent");
   if (consent.empty() && network == "none") consent = "not-required";
   platform::UseConsent(consent, why);
+  AdPacing::ClearChosenMode();
+  if (!flag("--ad-pacing").empty()) AdPacing::ChooseMode(flag("--ad-pacing"), why);
 }
 
 rr::GameHooks Hooks() {

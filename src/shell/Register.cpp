@@ -1,3 +1,4 @@
+#include "ads/AdsManager.h"
 #include "engine/behaviour.h"
 #include "shell/BackKey.h"
 #include "shell/BgSoundController.h"
@@ -14,7 +15,20 @@
 
 namespace game {
 
+namespace {
+// The ad service's sounds (the sleeping TV's snore) play on the current
+// scene's sound service.
+class SceneSoundForAds : public AdSound {
+ public:
+  void PlayEffect(const rr::AudioClip& clip) override {
+    if (SoundManager::instance) SoundManager::instance->PlayEffect(clip);
+  }
+};
+}  // namespace
+
 void RegisterShell() {
+  static SceneSoundForAds adSound;
+  AdsManager::Sound = &adSound;
   rr::Registry::Add<SoundManager>("SoundManager");
   rr::Registry::Add<LoadingMenuScene>("LoadingMenuScene");
   rr::Registry::Add<SoundSetting>("SoundSetting");

@@ -8,6 +8,8 @@
 // where the first one left off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,7 +50,35 @@ struct Variant {
   const char* name;
   std::vector<std::string> args;
   bool interstitials;  // the test ads cover the game between steps
+  bool families = true;  // paced for children (the default), or whenever a scene asks
 };
+
+// Each full-screen ad that covered the game: where, when, and the play
+// since the one before it closed (-1 for the first).
+struct Cover {
+  std::string scene;
+  bool afterLevelSelection = false;
+  double at = 0, sinceLastClose = -1;
+};
+std::vector<Cover> Covers(const std::vector<std::string>& lines) {
+  std::vector<Cover> out;
+  std::string scene;
+  bool selection = false;
+  double closed = -1;
+  auto timeIn = [](const std::string& l, const char* after) { return std::stod(l.substr(l.find(after) + std::strlen(after))); };
+  for (const std::string& l : lines) {
+    if (l.rfind("scene ", 0) == 0) {
+      scene = l.substr(6);
+      selection = selection || scene == "4.LevelSelection";
+    } else if (l.find("ad covers the game at ") != std::string::npos) {
+      double at = timeIn(l, "ad covers the game at ");
+      out.push_back({scene, selection, at, closed < 0 ? -1 : at - closed});
+    } else if (l.find("ad is closed at ") != std::string::npos) {
+      closed = timeIn(l, "ad is closed at ");
+    }
+  }
+  return out;
+}
 
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
@@ -95,6 +125,22 @@ TEST_P(WholeGame, TheBuiltInPlayerPlaysEveryLevelInOrderAndASecondRunGoesOn) {
   } else {
     EXPECT_EQ(e2e::Count(game.lines, "_iAd_Displayed"), 0u) << covered << " interstitials asked for";
   }
+  std::vector<Cover> covers = Covers(game.lines);
+  if (v.interstitials && v.families) {
+    // Only at breaks between two steps, none before level selection, and
+    // a whole gap of play between one and the next.
+    for (const Cover& c : covers) {
+      EXPECT_EQ(c.scene, "LoadingMenu") << "at " << c.at << " s";
+      EXPECT_TRUE(c.afterLevelSelection) << "at " << c.at << " s";
+      if (c.sinceLastClose >= 0) EXPECT_GE(c.sinceLastClose, 150.0) << "at " << c.at << " s";
+    }
+  } else if (v.interstitials) {
+    // Whenever a scene asks: the first tap on Play brings one, and steps
+    // inside the scenes bring more.
+    ASSERT_FALSE(covers.empty());
+    EXPECT_FALSE(covers.front().afterLevelSelection);
+    EXPECT_TRUE(std::any_of(covers.begin(), covers.end(), [](const Cover& c) { return c.scene != "LoadingMenu"; }));
+  }
 
   // What the flow leaves in the store: the first-run mark, every card it
   // reached unlocked, the last unlocked card to scroll to, nothing else.
@@ -135,7 +181,9 @@ TEST_P(WholeGame, TheBuiltInPlayerPlaysEveryLevelInOrderAndASecondRunGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, WholeGame,
-    ::testing::Values(Variant{"TestAds", {"--ads", "test"}, true}, Variant{"NoAds", {"--ads", "none"}, false},
+    ::testing::Values(Variant{"TestAds", {"--ads", "test"}, true},
+                      Variant{"TestAdsWhenever", {"--ads", "test", "--ad-pacing", "spec"}, true, false},
+                      Variant{"NoAds", {"--ads", "none"}, false},
                       Variant{"Offline", {"--offline"}, false},
                       Variant{"MediumBannersAndInterstitialsFail", {"--ads-fail", "banner-medium,interstitial"}, false}),
     [](const ::testing::TestParamInfo<Variant>& i) { return std::string(i.param.name); });

@@ -21,12 +21,17 @@ class AdsNetworkTest : public rrtest::EngineTest {
     rr::App::dataDir = dataDir;
     rr::App::offline = false;
     platform::SetChildDirected(false);
+    // The ad steps as the game was first made: every request shown when an
+    // ad is there (the families pacing has tests of its own).
+    std::string why;
+    game::AdPacing::ChooseMode(pacing, why);
     net = std::make_unique<platform::SimulatedAdNetwork>();
     platform::AdNetwork::Set(net.get());
   }
   void TearDown() override {
     platform::AdNetwork::Set(nullptr);
     platform::SetChildDirected(false);
+    game::AdPacing::ClearChosenMode();
     rr::App::offline = false;
     EngineTest::TearDown();
     net.reset();
@@ -56,6 +61,7 @@ class AdsNetworkTest : public rrtest::EngineTest {
     return n;
   }
 
+  const char* pacing = "spec";
   // A fresh network for each test (and each TearDown/SetUp).
   std::unique_ptr<platform::SimulatedAdNetwork> net;
 };

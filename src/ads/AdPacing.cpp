@@ -1,0 +1,110 @@
+#include "ads/AdPacing.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app.h"
+#include "platform/Device.h"
+
+namespace game {
+
+namespace {
+
+const char* const kLoading = "LoadingMenu";
+
+// Scenes outside every level: the way in, the menu and level selection.
+bool Menu(const std::string& scene) {
+  return scene == "0.ConsentScene" || scene == "1.SplashScene" || scene == "2.MainMenuScene" ||
+         scene == "4.LevelSelection";
+}
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", s);
+  return text;
+}
+
+int g_chosen = -1;  // the mode from the command line, or -1
+
+}  // namespace
+
+AdPacing AdPacing::FromConfig() {
+  AdPacing p;
+  std::string mode = platform::ConfigString("adPacing");
+  if (g_chosen >= 0) p.mode = Mode(g_chosen);
+  else if (mode == "spec") p.mode = Mode::Spec;
+  else if (!mode.empty() && mode != "families")
+    rr::App::Log("assets/config.json: \"adPacing\" is \"" + mode + "\", not \"families\" or \"spec\"; the families pacing it is");
+  p.gapSeconds = float(platform::ConfigNumber("interstitialGapSeconds", kDefaultGapSeconds, 0, 3600));
+  return p;
+}
+
+bool AdPacing::ChooseMode(const std::string& name, std::string& why) {
+  if (name == "spec") g_chosen = int(Mode::Spec);
+  else if (name == "families") g_chosen = int(Mode::Families);
+  else {
+    why = "\"" + name + "\" is not families or spec";
+    return false;
+  }
+  return true;
+}
+
+void AdPacing::ClearChosenMode() { g_chosen = -1; }
+
+void AdPacing::SceneStarted(const std::string& name, double playTime) {
+  if (name == scene_ && playTime == sceneStart_) return;  // told twice of one start
+  before_ = scene_;
+  scene_ = name;
+  sceneStart_ = playTime;
+  if (name == kLoading) {
+    ++loadingScenes_;
+    // On the way out of the menu the child is not in a level yet; every
+    // other hand-off happens inside one (level selection starts it).
+    insideLevel_ = before_ != "2.MainMenuScene";
+  } else {
+    insideLevel_ = !Menu(name);
+  }
+}
+
+void AdPacing::FullScreenClosed(double playTime) {
+  anyClosed_ = true;
+  lastClose_ = playTime;
+}
+
+void AdPacing::CameBack(double wallTime) {
+  awayFor_ = awaySince_ >= 0 ? wallTime - awaySince_ : 0;
+  awaySince_ = -1;
+}
+
+std::string AdPacing::TooSoon(double playTime) const {
+  if (anyClosed_ && playTime - lastClose_ < gapSeconds)
+    return Seconds(playTime - lastClose_) + " s of play since the last full-screen ad closed (at least " +
+           Seconds(gapSeconds) + " s)";
+  return {};
+}
+
+AdPacing::Answer AdPacing::Interstitial(double playTime, bool fingerDown) const {
+  if (!families()) return {};
+  if (scene_ != kLoading) return {Verdict::Decline, "not at a break between two scenes (asked in " + scene_ + ")"};
+  if (loadingScenes_ <= 1) return {Verdict::Decline, "the first scene change after launch"};
+  if (Menu(before_)) return {Verdict::Decline, "on the way into play (from " + before_ + ")"};
+  if (std::string why = TooSoon(playTime); !why.empty()) return {Verdict::Decline, why};
+  if (fingerDown) return {Verdict::Wait, "a finger is down"};
+  if (playTime - sceneStart_ < kSceneSettleSeconds) return {Verdict::Wait, "the scene has only just begun"};
+  return {};
+}
+
+AdPacing::Answer AdPacing::AppOpen(double playTime, bool fingerDown, bool childDirected) const {
+  if (!families()) return {};
+  if (childDirected) return {Verdict::Decline, "a child-directed game shows no app-open ad"};
+  if (awayFor_ < kAppOpenAwaySeconds)
+    return {Verdict::Decline, "only " + Seconds(awayFor_) + " s in the background (at least " +
+                                  Seconds(kAppOpenAwaySeconds) + " s)"};
+  if (insideLevel_) return {Verdict::Decline, "inside a level (" + scene_ + ")"};
+  if (std::string why = TooSoon(playTime); !why.empty()) return {Verdict::Decline, why};
+  if (fingerDown) return {Verdict::Decline, "a finger is down"};
+  if (playTime - sceneStart_ < kSceneSettleSeconds) return {Verdict::Decline, "the scene has only just begun"};
+  return {};
+}
+
+}  // namespace game
