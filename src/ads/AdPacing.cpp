@@ -39,13 +39,20 @@ AdPacing AdPacing::FromConfig() {
   return p;
 }
 
-bool AdPacing::ChooseMode(const std::string& name, std::string& why) {
-  if (name == "spec") g_chosen = int(Mode::Spec);
-  else if (name == "families") g_chosen = int(Mode::Families);
+bool AdPacing::ModeNamed(const std::string& name, Mode& mode, std::string& why) {
+  if (name == "spec") mode = Mode::Spec;
+  else if (name == "families") mode = Mode::Families;
   else {
     why = "\"" + name + "\" is not families or spec";
     return false;
   }
+  return true;
+}
+
+bool AdPacing::ChooseMode(const std::string& name, std::string& why) {
+  Mode m;
+  if (!ModeNamed(name, m, why)) return false;
+  g_chosen = int(m);
   return true;
 }
 

@@ -45,7 +45,9 @@ class AdPacing {
   // The policy the game runs with: the config's "adPacing" and
   // "interstitialGapSeconds", unless the command line chose the mode.
   static AdPacing FromConfig();
-  // --ad-pacing: "spec" or "families"; false (and why) for anything else.
+  // The mode of a name, "spec" or "families"; false (and why) for anything else.
+  static bool ModeNamed(const std::string& name, Mode& mode, std::string& why);
+  // --ad-pacing: the mode every later FromConfig uses, whatever the config says.
   static bool ChooseMode(const std::string& name, std::string& why);
   static void ClearChosenMode();
 

@@ -71,7 +71,10 @@ std::vector<rr::GameFlag> AdFlags() {
       {"--ad-pacing", "",
        "  --ad-pacing MODE   when full-screen ads may show: families (the default: only between\n"
        "                     steps, at most one per interstitialGapSeconds of play) or spec (whenever asked)\n",
-       [](const std::string& v, std::string& why) { return AdPacing::ChooseMode(v, why); }},
+       [](const std::string& v, std::string& why) {
+         AdPacing::Mode m;
+         return AdPacing::ModeNamed(v, m, why);
+       }},
   };
 }
 

@@ -132,11 +132,14 @@ TEST_P(WholeGame, TheBuiltInPlayerPlaysEveryLevelInOrderAndASecondRunGoesOn) {
     for (const Cover& c : covers) {
       EXPECT_EQ(c.scene, "LoadingMenu") << "at " << c.at << " s";
       EXPECT_TRUE(c.afterLevelSelection) << "at " << c.at << " s";
-      if (c.sinceLastClose >= 0) EXPECT_GE(c.sinceLastClose, 150.0) << "at " << c.at << " s";
+      if (c.sinceLastClose >= 0) {
+        EXPECT_GE(c.sinceLastClose, 150.0) << "at " << c.at << " s";
+      }
     }
   } else if (v.interstitials) {
-    // Whenever a scene asks: the first tap on Play brings one, and steps
-    // inside the scenes bring more.
+    // Whenever a scene asks: nothing is held back, the first tap on Play
+    // brings one, and steps inside the scenes bring more.
+    EXPECT_EQ(e2e::Count(game.lines, "ad is not shown"), 0u);
     ASSERT_FALSE(covers.empty());
     EXPECT_FALSE(covers.front().afterLevelSelection);
     EXPECT_TRUE(std::any_of(covers.begin(), covers.end(), [](const Cover& c) { return c.scene != "LoadingMenu"; }));

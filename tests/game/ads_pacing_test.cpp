@@ -6,6 +6,7 @@
 // level; touches ignored for a moment after any full-screen ad.
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "ads/AdsManager.h"
 #include "ads_support.h"
@@ -187,6 +188,98 @@ TEST_F(FamiliesPacing, TouchesRightAfterAFullScreenAdClosesLandOnNothing) {
   StepSeconds(AdPacing::kTouchGuardSeconds);
   Tap("Canvas/Play");
   EXPECT_EQ(clicks, 2);
+}
+
+// The policy's answers, one case per rule and its edges: what happened in
+// the game (scene starts and closes at play times, stays in the background),
+// then one question.
+TEST(AdPacingPolicy, EachRuleDeclinesOrHoldsWithItsReasonAndTheSpecPacingShowsEverything) {
+  using V = AdPacing::Verdict;
+  struct Step {
+    enum { Scene, Closed, Away } kind;
+    const char* scene;  // Scene
+    double t;           // play time (Scene, Closed) or seconds away (Away)
+  };
+  enum Ask { Inter, AppOpen };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Ask ask;
+    double at;
+    bool finger, childDirected;
+    V want;
+    const char* why;  // part of the reason, "" for Show
+    AdPacing::Mode mode = AdPacing::Mode::Families;
+  };
+  auto scene = [](const char* name, double t) { return Step{Step::Scene, name, t}; };
+  auto closed = [](double t) { return Step{Step::Closed, "", t}; };
+  auto away = [](double s) { return Step{Step::Away, "", s}; };
+  // Launch, the first tap on Play, level selection, into the workshop, and
+  // the break after it (the loading scene from 60 s on).
+  std::vector<Step> launch = {scene("0.ConsentScene", 0), scene("1.SplashScene", 1), scene("2.MainMenuScene", 3),
+                              scene("LoadingMenu", 5)};
+  std::vector<Step> inLevel = launch;
+  for (Step s : {scene("4.LevelSelection", 13), scene("LoadingMenu", 15), scene("5.AmbulanceWorkingScene", 23)})
+    inLevel.push_back(s);
+  std::vector<Step> atBreak = inLevel;
+  atBreak.push_back(scene("LoadingMenu", 60));
+  auto then = [](std::vector<Step> a, std::vector<Step> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  // An ad closed at 100 s; the next break starts at 240 s.
+  std::vector<Step> afterAd = then(atBreak, {closed(100), scene("6.PetrolPumpScene", 100), scene("LoadingMenu", 240)});
+  std::vector<Step> atSelection = then(launch, {scene("4.LevelSelection", 13)});
+
+  const std::vector<Case> cases = {
+      {"the first scene change after launch", launch, Inter, 8, false, false, V::Decline,
+       "the first scene change after launch"},
+      {"the way from level selection into play", then(launch, {scene("4.LevelSelection", 13), scene("LoadingMenu", 15)}),
+       Inter, 18, false, false, V::Decline, "on the way into play (from 4.LevelSelection)"},
+      {"a step inside a scene", inLevel, Inter, 40, false, false, V::Decline,
+       "not at a break between two scenes (asked in 5.AmbulanceWorkingScene)"},
+      {"a break between two steps", atBreak, Inter, 62, false, false, V::Show, ""},
+      {"the first 2 s of the loading scene", atBreak, Inter, 61.9, false, false, V::Wait, "the scene has only just begun"},
+      {"a finger down at a break", atBreak, Inter, 63, true, false, V::Wait, "a finger is down"},
+      {"149.9 s of play after the close", afterAd, Inter, 249.9, false, false, V::Decline,
+       "149.9 s of play since the last full-screen ad closed (at least 150.0 s)"},
+      {"150 s of play after the close", afterAd, Inter, 250, false, false, V::Show, ""},
+      {"app-open after 29.9 s away", then(atSelection, {away(29.9)}), AppOpen, 20, false, false, V::Decline,
+       "only 29.9 s in the background (at least 30.0 s)"},
+      {"app-open after 30 s away", then(atSelection, {away(30)}), AppOpen, 20, false, false, V::Show, ""},
+      {"app-open in the workshop", then(inLevel, {away(40)}), AppOpen, 30, false, false, V::Decline,
+       "inside a level (5.AmbulanceWorkingScene)"},
+      {"app-open in the loading scene into a level",
+       then(launch, {scene("4.LevelSelection", 13), scene("LoadingMenu", 15), away(40)}), AppOpen, 20, false, false,
+       V::Decline, "inside a level (LoadingMenu)"},
+      {"app-open back at level selection after a level", then(afterAd, {scene("4.LevelSelection", 400), away(40)}),
+       AppOpen, 410, false, false, V::Show, ""},
+      {"app-open too soon after an interstitial", then(atBreak, {closed(100), scene("4.LevelSelection", 200), away(40)}),
+       AppOpen, 210, false, false, V::Decline, "110.0 s of play since the last full-screen ad closed"},
+      {"app-open for a child-directed game", then(atSelection, {away(40)}), AppOpen, 20, false, true, V::Decline,
+       "a child-directed game shows no app-open ad"},
+      {"spec: the first scene change after launch", launch, Inter, 5, true, false, V::Show, "", AdPacing::Mode::Spec},
+      {"spec: app-open after 4 s away in a level", then(inLevel, {away(4)}), AppOpen, 24, false, false, V::Show, "",
+       AdPacing::Mode::Spec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdPacing p;
+    p.mode = c.mode;
+    double wall = 1000;
+    for (const Step& s : c.steps) {
+      if (s.kind == Step::Scene) p.SceneStarted(s.scene, s.t);
+      else if (s.kind == Step::Closed) p.FullScreenClosed(s.t);
+      else {
+        p.WentAway(wall);
+        wall += s.t;
+        p.CameBack(wall);
+      }
+    }
+    AdPacing::Answer a = c.ask == Inter ? p.Interstitial(c.at, c.finger) : p.AppOpen(c.at, c.finger, c.childDirected);
+    EXPECT_EQ(a.verdict, c.want) << a.why;
+    EXPECT_NE(a.why.find(c.why), std::string::npos) << a.why;
+  }
 }
 
 // The pacing's settings in assets/config.json, and what a bad one does.

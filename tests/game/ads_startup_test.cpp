@@ -383,6 +383,9 @@ TEST_F(AdsCommandLine, BadAdAndConsentSettingsStopTheGameInOneLine) {
       {{"--ads-fail", "banner1,,refresh"}, "--ads-fail: \"\" is not a load that can fail"},
       {{"--ads-fail", "banner1,"}, "--ads-fail: \"banner1,\" names no load"},
       {{"--consent", "maybe"}, "--consent: \"maybe\" is not one of required, not-required, error"},
+      {{"--ad-pacing", "Spec"}, "--ad-pacing: \"Spec\" is not families or spec"},
+      {{"--ad-pacing"}, "--ad-pacing needs a value"},
+      {{"--ad-pacing", "spec", "--ad-pacing", "families"}, "--ad-pacing is given twice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
