@@ -114,11 +114,12 @@ void PauseHint::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-HintTarget* PauseHint::Current(GameObject*& dest) {
+HintTarget* PauseHint::Current(GameObject*& dest, bool popupsOnly) {
   HintTarget* best = nullptr;
   GameObject* bestDest = nullptr;
   for (HintTarget* t : HintTarget::all()) {
     if (best && t->order >= best->order) continue;
+    if (popupsOnly && !t->popup()) continue;
     GameObject* d = nullptr;
     if (t->Ready(d)) {
       best = t;
@@ -152,12 +153,13 @@ void PauseHint::Update() {
   }
   if (target_) {
     since_ += Time::deltaTime;
-    // The scene moved on by itself (a routine, the end of a step): point anew.
+    // The scene moved on by itself (a routine, the end of a step, a popup
+    // coming over it): point anew.
     recheck_ -= Time::deltaTime;
     if (recheck_ <= 0) {
       recheck_ = 0.5f;
       GameObject* d = nullptr;
-      if (!target_->Ready(d) || SceneHandShowing()) {
+      if (!target_->Ready(d) || (!target_->popup() && SceneHandShowing())) {
         Hide();
         idle_ = Delay - 1;  // a moment's rest, then the next thing
         return;
@@ -171,9 +173,10 @@ void PauseHint::Update() {
   recheck_ -= Time::deltaTime;
   if (recheck_ > 0) return;
   recheck_ = 0.5f;
-  if (SceneHandShowing()) return;
+  // While a scene's own hand shows, only a popup's way out is pointed at
+  // (the scene's hand under a popup points at nothing a child can reach).
   GameObject* d = nullptr;
-  if (HintTarget* t = Current(d)) Show(t, d);
+  if (HintTarget* t = Current(d, SceneHandShowing())) Show(t, d);
 }
 
 void PauseHint::Show(HintTarget* t, GameObject* dest) {

@@ -9,6 +9,9 @@
 // target gets a pressing hand; a drag target gets a hand that carries from
 // the thing to its place, again and again. The next touch hides the hand and
 // the wait starts over, so the hint comes back after every further pause.
+// A popup is a step of its own: its way out (its close, or its yes where
+// that is the only way on) carries a target of a negative order, so while
+// it shows the hand points there, before anything of the scene.
 #pragma once
 #include <vector>
 
@@ -19,7 +22,8 @@ namespace game {
 
 class HintTarget : public rr::Behaviour {
  public:
-  // Lower first; the same order: the one that woke first.
+  // Lower first; the same order: the one that woke first. Below zero: a
+  // popup's way out, which comes before the scene's own tutorial hands.
   int order = 0;
   // Where the thing goes: the first of these that is shown (none: a tap).
   std::vector<rr::GameObject*> to;
@@ -37,6 +41,7 @@ class HintTarget : public rr::Behaviour {
 
   // Ready to be pointed at now; dest is the place to carry it to (or null).
   bool Ready(rr::GameObject*& dest) const;
+  bool popup() const { return order < 0; }
   static const std::vector<HintTarget*>& all() { return all_; }
 
  private:
@@ -62,8 +67,9 @@ class PauseHint : public rr::Behaviour {
   const HintTarget* target() const { return target_; }
   // Where the hand carries the target to (null for a tap).
   const rr::GameObject* destination() const { return dest_; }
-  // The ready target that comes first (null: nothing to point at).
-  static HintTarget* Current(rr::GameObject*& dest);
+  // The ready target that comes first (null: nothing to point at); with
+  // popupsOnly, only a popup's way out.
+  static HintTarget* Current(rr::GameObject*& dest, bool popupsOnly = false);
 
  private:
   void Show(HintTarget* t, rr::GameObject* dest);

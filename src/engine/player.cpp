@@ -123,18 +123,76 @@ WaitUntil Player::Hold(std::string_view path, float seconds) {
   return Done();
 }
 
+namespace {
+
+// The first shown object tagged `tag` below o that a finger can reach.
+GameObject* ReachableWithTag(GameObject* o, const char* tag) {
+  if (!o->activeSelf() || o->pendingDestroy()) return nullptr;
+  if (o->tag() == tag && Input::Reachable(o)) return o;
+  for (GameObject* c : o->children())
+    if (GameObject* g = ReachableWithTag(c, tag)) return g;
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* Player::OpenPopupClose() {
+  World& w = World::Get();
+  if (Scene* s = w.activeScene())
+    for (auto& r : s->roots)
+      if (GameObject* g = ReachableWithTag(r.get(), kPopupCloseTag)) return g;
+  for (GameObject* r : w.persistentRoots())
+    if (GameObject* g = ReachableWithTag(r, kPopupCloseTag)) return g;
+  return nullptr;
+}
+
+// A few times a second the player looks for a popup in its way. Once one has
+// shown for half a second it lifts its finger if it is down, drops what it
+// meant to do, taps the popup's way out and, a moment later, starts the
+// scene's play again (the play scripts go on from where a scene stands).
+bool Player::ClosePopup() {
+  if (popupClosing_ > 0) {
+    if (--popupClosing_ == 0) SceneStarted(World::Get().activeSceneName());
+    return true;
+  }
+  if (++popupLook_ < 10) return false;
+  popupLook_ = 0;
+  GameObject* close = OpenPopupClose();
+  if (!close) {
+    popupSeen_ = 0;
+    return false;
+  }
+  if (++popupSeen_ < 3) return false;
+  popupSeen_ = 0;
+  StopAllRoutines();
+  actions_.clear();
+  if (fingerDown_) Input::Push({PointerInput::Type::Up, fingerAt_});
+  fingerDown_ = false;
+  Vec2 at = Screen::ToScreen(WorldCentre(close));
+  Input::Push({PointerInput::Type::Down, at});
+  Input::Push({PointerInput::Type::Up, at});
+  popupClosing_ = 40;
+  return true;
+}
+
 void Player::Update() {
   // While the game stands still (the cover before an ad) the finger waits.
-  if (actions_.empty() || Time::timeScale == 0) return;
+  if (Time::timeScale == 0) return;
+  if (ClosePopup() || actions_.empty()) return;
   Action& a = actions_.front();
   if (--a.frames > 0) return;
   Input::Push(a.e);
+  if (a.e.type != PointerInput::Type::Move) fingerDown_ = a.e.type == PointerInput::Type::Down;
+  fingerAt_ = a.e.screen;
   actions_.pop_front();
 }
 
 void Player::SceneStarted(const std::string& scene) {
   StopAllRoutines();
   actions_.clear();
+  // A press the last scene's play left down is lifted first.
+  if (fingerDown_) Input::Push({PointerInput::Type::Up, fingerAt_});
+  fingerDown_ = false;
   auto it = Scripts().find(scene);
   if (it != Scripts().end()) StartRoutine(it->second(*this));
 }

@@ -48,6 +48,13 @@ class Player : public Behaviour {
   // waits for an object tagged this to show, looks at it a moment and taps
   // it, as a child taps an ad's close button once it may.
   static constexpr const char* kCoverCloseTag = "CoverClose";
+  // A popup left open (settings, the exit question, the watch-an-ad
+  // question, the parents' gate) shows its way out tagged this. The player
+  // lets go of what it holds, taps it as a child would, and plays the scene
+  // on from where it stands.
+  static constexpr const char* kPopupCloseTag = "PopupClose";
+  // The way out of a popup that shows now and that a finger can reach (null: none).
+  static GameObject* OpenPopupClose();
 
   void Awake() override;
   void OnDestroy() override;
@@ -67,9 +74,16 @@ class Player : public Behaviour {
   WaitUntil Done();
   WaitUntil Stroke(std::string_view path, const Vec2* points, size_t count, float secondsPerLeg);
   void Queue(int frames, PointerInput::Type t, Vec2 world);
+  // Closing a popup that is in the way; true while that goes on.
+  bool ClosePopup();
   Fifo<Action> actions_{256};  // a long rub is a few hundred steps
   uint64_t stepsQueued_ = 0;
   int coverFrames_ = 0;  // frames the cover's close button has shown
+  int popupLook_ = 0;     // frames since the player last looked for a popup
+  int popupSeen_ = 0;     // looks in a row that found one open
+  int popupClosing_ = 0;  // frames left until the play goes on after a close
+  bool fingerDown_ = false;  // the player's finger is down (a press not yet lifted)
+  Vec2 fingerAt_;            // where it last was, in screen pixels
 };
 
 }  // namespace rr

@@ -1,8 +1,11 @@
 // Every scene survives a storm of random touches: taps, drags, stray
-// releases and two-finger bursts all over the screen, with frames of random
-// length in between, from three fixed seeds. Nothing may crash, throw or
-// hang, and a scene is always running. Afterwards, wherever the storm left
-// the game, the built-in player must still be able to finish that scene.
+// releases, two-finger bursts, a finger resting while another taps and
+// drags, and the back key (which opens the scene's popup or closes it), all
+// over the screen, with frames of random length in between, from three
+// fixed seeds. Nothing may crash, throw or hang, and a scene is always
+// running. Afterwards, wherever the storm left the game, popups left open
+// included, the built-in player must still be able to finish that scene:
+// no storm leaves a scene stuck.
 //
 // RR_STORM_EVENTS sets the touches per seed (the suite uses 1,000;
 // the full storm is 10,000, run under the sanitizers); each seed also
@@ -78,7 +81,7 @@ class TouchStorm : public rrtest::EngineTest, public ::testing::WithParamInterfa
 void Storm(unsigned seed, int events) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> x(-1200, 1200), y(-560, 560), step(-60, 60), frame(0.f, 0.1f);
-  std::uniform_int_distribution<int> kind(0, 9), moves(1, 30), frames(0, 6);
+  std::uniform_int_distribution<int> kind(0, 11), moves(1, 30), frames(0, 6);
   auto frames_ = [&](int n) {
     for (int i = 0; i < n; ++i) World::Get().Frame(frame(rng));
   };
@@ -100,6 +103,23 @@ void Storm(unsigned seed, int events) {
       if (kind(rng) > 1) Input::Push({PointerInput::Type::Up, at(p), 1});  // or the finger stays down
     } else if (k < 8) {  // a release with no press
       Input::Push({PointerInput::Type::Up, at(p), 1 + kind(rng) % 3});
+    } else if (k == 10) {  // the back key: the scene's popup opens (or closes)
+      Input::PushKey(Key::Back);
+    } else if (k == 11) {  // a palm rests while another finger taps and drags
+      Vec2 q{x(rng), y(rng)};
+      Input::Push({PointerInput::Type::Down, at(q), 3});
+      frames_(1);
+      Input::Push({PointerInput::Type::Down, at(p), 1});
+      Input::Push({PointerInput::Type::Up, at(p), 1});
+      frames_(1);
+      Input::Push({PointerInput::Type::Down, at(p), 1});
+      for (int m = moves(rng); m > 0; --m) {
+        p = p + Vec2{step(rng), step(rng)};
+        Input::Push({PointerInput::Type::Move, at(p), 1});
+        frames_(1);
+      }
+      Input::Push({PointerInput::Type::Up, at(p), 1});
+      if (kind(rng) > 3) Input::Push({PointerInput::Type::Up, at(q), 3});  // or the palm stays
     } else {  // two fingers at once, moving, lifted in either order
       Vec2 q{x(rng), y(rng)};
       Input::Push({PointerInput::Type::Down, at(p), 1});
@@ -122,32 +142,8 @@ void Storm(unsigned seed, int events) {
     }
   }
   // Lift any finger still down.
-  Input::Push({PointerInput::Type::Up, at({0, 0}), 1});
-  Input::Push({PointerInput::Type::Up, at({0, 0}), 2});
+  for (int64_t f : {1, 2, 3}) Input::Push({PointerInput::Type::Up, at({0, 0}), f});
   frames_(2);
-}
-
-// A popup the storm left open (settings, the exit question, the watch-ad
-// question, the parents' gate) is closed with its own button, as a child
-// would before playing on.
-void CloseWhatIsOpen() {
-  for (int round = 0; round < 4; ++round) {
-    GameObject* found = nullptr;
-    std::vector<GameObject*> stack = World::Get().roots();
-    while (!stack.empty() && !found) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy()) continue;
-      if ((o->name() == "CloseButton" || o->name() == "NoButton") && Input::Reachable(o)) found = o;
-      for (GameObject* c : o->children()) stack.push_back(c);
-    }
-    if (!found) return;
-    Vec2 p = Screen::ToScreen(Player::WorldCentre(found));
-    Input::Push({PointerInput::Type::Down, p, 0});
-    StepFrames(2);
-    Input::Push({PointerInput::Type::Up, p, 0});
-    StepSeconds(1.5f);
-  }
 }
 
 TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) {
@@ -172,8 +168,8 @@ TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) 
     ASSERT_NE(World::Get().activeScene(), nullptr);
 
     // The player takes over wherever the storm left the game (the scene
-    // itself, or the one it walked on to) and plays that scene to its end.
-    CloseWhatIsOpen();
+    // itself, or the one it walked on to, maybe with a popup open) and
+    // plays that scene to its end.
     std::string left = World::Get().activeSceneName();
     if (!Player::Has(left)) continue;
     auto go = std::make_unique<GameObject>("AutoPlayer");
@@ -185,7 +181,8 @@ TEST_P(TouchStorm, RandomTouchesNeverBreakTheSceneAndThePlayerCanStillFinishIt) 
     Player::instance->SceneStarted(left);
     for (int i = 0; i < 600 && World::Get().activeSceneName() == left; ++i) StepSeconds(0.5f);
     EXPECT_NE(World::Get().activeSceneName(), left)
-        << "the player could not finish " << left << " after the storm; the game stood at " << Time::time << " s";
+        << "the player could not finish " << left << " after the storm; the game stood at " << Time::time << " s"
+        << (Player::OpenPopupClose() ? ", a popup open" : "");
   }
 }
 

@@ -55,6 +55,61 @@ class NeverStuck : public rrtest::GameSceneTest {
   }
 };
 
+// ------------------------------------------------------------ the built-in player
+
+// A popup a child left open (or opens while the player plays) is closed by
+// the player, which then plays the scene to its end.
+TEST_F(NeverStuck, TheBuiltInPlayerClosesAPopupItFindsOpenAndPlaysOn) {
+  struct Case {
+    const char* scene;
+    const char* opener;
+    float openAt;  // seconds after the player starts (0: before it starts)
+    bool washing;
+  };
+  const Case cases[] = {
+      {"2.MainMenuScene", "Canvas/SettingsButton", 0, false},
+      {"2.MainMenuScene", "Canvas/ExitButton", 0, false},
+      {"2.MainMenuScene", "Canvas/PrivacyButton", 0, false},  // the parents' gate
+      {"4.LevelSelection", "Canvas/Scroll/Content/Card2/Lock", 0, false},
+      {"6.PetrolPumpScene", "Canvas/SettingsBtn", 4, false},
+      {"5.AmbulanceWorkingScene", "Canvas/SettingsBtn", 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + ", " + c.opener);
+    TearDown();
+    SetUp();
+    Open(c.scene);
+    auto& gm = game::GameManager::Instance();
+    gm.MakingWork = !c.washing;
+    gm.CleaningWork = c.washing;
+    if (c.washing) World::Get().LoadSceneNow(c.scene);
+    StepSeconds(1.5f);
+    // The child's own finger opens the popup (another finger than the player's).
+    auto tap = [&] {
+      Vec2 p = At(c.opener);
+      Input::PushCanvas(PointerInput::Type::Down, p, 7);
+      Input::PushCanvas(PointerInput::Type::Up, p, 7);
+      for (int i = 0; i < 120 && !Player::OpenPopupClose(); ++i) StepFrames(1);
+      ASSERT_NE(Player::OpenPopupClose(), nullptr) << "the popup did not open";
+    };
+    if (c.openAt == 0) tap();
+    auto go = std::make_unique<GameObject>("AutoPlayer");
+    go->Add<Player>();
+    World::Get().DontDestroyOnLoad(World::Get().Instantiate(std::move(go)));
+    World::Get().onSceneStarted.push_back([](const std::string& s) {
+      if (Player::instance) Player::instance->SceneStarted(s);
+    });
+    Player::instance->SceneStarted(c.scene);
+    if (c.openAt > 0) {
+      StepSeconds(c.openAt);
+      tap();
+    }
+    for (int i = 0; i < 400 && World::Get().activeSceneName() == c.scene; ++i) StepSeconds(0.5f);
+    EXPECT_NE(World::Get().activeSceneName(), c.scene) << "the player did not get past the popup";
+    EXPECT_FALSE(Input::held());
+  }
+}
+
 // ------------------------------------------------------------ the back key
 
 TEST_F(NeverStuck, TheBackKeyOpensWhatTheSceneOffersAndClosesItAgain) {

@@ -218,3 +218,46 @@ TEST_F(FollowTheHand, AnyPartLetGoAnywhereCanStillBeFinishedByTheHand) {
 }
 
 }  // namespace
+
+// A popup is a step of its own: left open, the hand points at its way out
+// (over the scene's own tutorial hand, which the popup covers); following
+// it closes the popup, and the next pause points into the scene again.
+TEST_F(FollowTheHand, APopupLeftOpenGetsTheHandOnItsWayOut) {
+  struct Case {
+    const char* scene;
+    const char* opener;
+    const char* popup;
+    const char* wayOut;
+  };
+  const Case cases[] = {
+      {"2.MainMenuScene", "Canvas/SettingsButton", "Canvas/SettingsPopup", "Canvas/SettingsPopup/Panel/CloseButton"},
+      {"2.MainMenuScene", "Canvas/ExitButton", "Canvas/ExitPanel", "Canvas/ExitPanel/Panel/NoButton"},
+      {"4.LevelSelection", "Canvas/SettingsButton", "Canvas/SettingsPopup", "Canvas/SettingsPopup/Panel/CloseButton"},
+      {"4.LevelSelection", "Canvas/Scroll/Content/Card2/Lock", "Canvas/WatchAdsPopUp", "Canvas/WatchAdsPopUp/Panel/NoButton"},
+      {"5.AmbulanceWorkingScene", "Canvas/SettingsBtn", "Canvas/SettingsPopup", "Canvas/SettingsPopup/Panel/CloseButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + ", " + c.opener);
+    Open(c.scene);
+    StepSeconds(1.5f);
+    Tap(c.opener);
+    StepSeconds(1);
+    GameObject* pointed = Pause(6);
+    ASSERT_NE(pointed, nullptr) << "no hand with the popup open";
+    EXPECT_EQ(pointed->path(), c.wayOut);
+    EXPECT_EQ(Destination(), nullptr);
+    // The hand is drawn over the popup, where the child can see it.
+    const Canvas* handCanvas = PauseHint::Instance->Hand->GetInParent<Canvas>();
+    ASSERT_NE(handCanvas, nullptr);
+    EXPECT_EQ(handCanvas->sortingLayer, "Popup");
+    Follow(pointed);
+    StepSeconds(1.5f);
+    GameObject* after = Pause(6);
+    if (after) EXPECT_NE(after->path(), c.wayOut);
+    if (std::string(c.popup) == "Canvas/WatchAdsPopUp") {
+      EXPECT_GT(Find(c.popup)->anchoredPosition().y, 1000) << "the popup went away";
+    } else {
+      EXPECT_FALSE(Shows(c.popup));
+    }
+  }
+}
