@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 #include <vector>
@@ -726,10 +727,14 @@ bool SdlRenderer::SavePng(const std::string& path) {
 }
 
 // ------------------------------------------------------------ audio
-MixerBackend::MixerBackend() {
-  // A machine without sound hardware (a CI box under Xvfb) records instead.
-  if (!web::kBrowser && !std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd") &&
-      !std::getenv("PULSE_SERVER") && !std::getenv("XDG_RUNTIME_DIR")) {
+MixerBackend::MixerBackend(Output out) : output_(out) {
+  if (out == Output::Offline) {
+    // Nothing is heard: SDL's dummy driver stands in for the device, so the
+    // clips decode to the very samples the game would play.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  } else if (!web::kBrowser && !std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd") &&
+             !std::getenv("PULSE_SERVER") && !std::getenv("XDG_RUNTIME_DIR")) {
+    // A machine without sound hardware (a CI box under Xvfb) records instead.
     App::Log("audio: no sound device on this machine; sounds are recorded only");
     return;
   }
@@ -740,25 +745,46 @@ MixerBackend::MixerBackend() {
   // Every clip is made at 22050 Hz in mono, and SDL_mixer keeps a clip
   // decoded in the output's format: mixing in that format keeps them a
   // quarter of the size of 44.1 kHz stereo (about 5 MiB for all of them
-  // rather than 20) and loses nothing they hold.
+  // rather than 20) and loses nothing they hold. A browser may insist on
+  // its own rate and two channels; the mix follows what was granted.
   if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
     App::Log(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); sounds are recorded only");
     return;
   }
+  int rate = 22050, channels = 1;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (format != AUDIO_S16SYS || channels < 1 || channels > 2) {
+    App::Log("audio: the sound device wants a format the mix does not make; sounds are recorded only");
+    Mix_CloseAudio();
+    return;
+  }
+  mix_.Configure(rate, channels);
   // The sounds ship as Ogg Vorbis.
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     App::Log(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() + "); the sounds cannot play");
-  Mix_AllocateChannels(kChannels);
+  // SDL_mixer's own channels stay unused: the whole output is the game's mix.
+  Mix_AllocateChannels(0);
+  if (out == Output::Device) Mix_HookMusic(&MixerBackend::Fill, this);
   ok_ = true;
 }
 
 MixerBackend::~MixerBackend() {
   if (!ok_) return;
-  Mix_HaltChannel(-1);
+  Mix_HookMusic(nullptr, nullptr);
+  mix_.StopAll();
   for (auto& [k, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   Mix_CloseAudio();
   Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerBackend::Fill(void* self, uint8_t* stream, int len) {
+  auto* m = static_cast<MixerBackend*>(self);
+  const int frames = len / int(sizeof(int16_t)) / m->mix_.channels();
+  if (m->paused_) std::memset(stream, 0, size_t(len));
+  else m->mix_.Render(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
@@ -770,51 +796,28 @@ Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
   return c;
 }
 
-int MixerBackend::Channel(int voice) const {
-  if (voice <= 0) return -1;
-  for (int ch = 0; ch < kChannels; ++ch)
-    if (voices_[ch].id == voice) return Mix_GetChunk(ch) == voices_[ch].chunk ? ch : -1;
-  return -1;
-}
-
 int MixerBackend::Play(const std::string& clip, bool loop, float volume) {
   Audio::Note(loop ? "loop" : "play", clip, volume);
+  if (!ok_) return -1;
   Mix_Chunk* c = Chunk(clip);
   if (!c) return -1;
-  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-  if (ch < 0 || ch >= kChannels) {
-    if (ch >= 0) Mix_HaltChannel(ch);
-    return -1;
-  }
-  Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-  int id = next_++;
-  voices_[ch] = {id, c};
-  return id;
+  const int frames = int(c->alen / sizeof(int16_t)) / mix_.channels();
+  return mix_.Play(reinterpret_cast<const int16_t*>(c->abuf), frames, loop, volume, IsSpokenClip(clip));
 }
 
 void MixerBackend::Stop(int voice) {
-  int ch = Channel(voice);
-  if (ch < 0) return;
+  if (!mix_.Playing(voice)) return;
   Audio::Note("stop", "", 0);
-  if (Mix_Playing(ch)) Mix_HaltChannel(ch);
-  voices_[ch] = {};
+  mix_.Stop(voice);
 }
 
 void MixerBackend::SetVolume(int voice, float volume) {
   Audio::Note("volume", "", volume);
-  int ch = Channel(voice);
-  if (ch >= 0) Mix_Volume(ch, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+  mix_.SetVolume(voice, volume);
 }
 
-bool MixerBackend::Playing(int voice) {
-  int ch = Channel(voice);
-  return ch >= 0 && Mix_Playing(ch);
-}
+bool MixerBackend::Playing(int voice) { return mix_.Playing(voice); }
 
-void MixerBackend::Pause(bool paused) {
-  if (!ok_) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
-}
+void MixerBackend::Pause(bool paused) { paused_ = paused; }
 
 }  // namespace rr

@@ -1,6 +1,8 @@
 // SDL2 behind the engine: the renderer (window or software surface), the
 // text cache and the SDL_mixer sound output.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/mix.h"
 #include "engine/render.h"
 
 struct SDL_Renderer;
@@ -136,9 +139,14 @@ class SdlRenderer : public Renderer {
   std::vector<int> covers_;  // pieces that are opaque rectangles, in order
 };
 
+// The sound output: SDL_mixer opens the device and decodes the clips; the
+// game's own mix (engine/mix.h) sums them, ducks the loops under speech and
+// limits the sum. Offline, no device plays: the audio driver is SDL's dummy,
+// and the samples come only when Render asks (a recording, a test).
 class MixerBackend : public AudioBackend {
  public:
-  MixerBackend();
+  enum class Output { Device, Offline };
+  explicit MixerBackend(Output out = Output::Device);
   ~MixerBackend() override;
   bool ok() const { return ok_; }
   int Play(const std::string& clip, bool loop, float volume) override;
@@ -146,21 +154,19 @@ class MixerBackend : public AudioBackend {
   void SetVolume(int voice, float volume) override;
   bool Playing(int voice) override;
   void Pause(bool paused) override;
+  // Offline: the next frames of the mix (rate() per second, channels()
+  // interleaved samples a frame).
+  void Render(int16_t* out, int frames) { mix_.Render(out, frames); }
+  const SoundMix& mix() const { return mix_; }
 
  private:
+  static void Fill(void* self, uint8_t* stream, int len);
   Mix_Chunk* Chunk(const std::string& id);
   bool ok_ = false;
+  Output output_;
+  std::atomic<bool> paused_{false};
   std::map<std::string, Mix_Chunk*> chunks_;
-  // What each mixer channel plays now: a sound's voice lives on its channel
-  // until another sound takes the channel, so playing allocates nothing.
-  static constexpr int kChannels = 32;
-  struct Voice {
-    int id = 0;
-    Mix_Chunk* chunk = nullptr;
-  };
-  Voice voices_[kChannels];
-  int next_ = 1;
-  int Channel(int voice) const;  // -1: that voice is over
+  SoundMix mix_;
 };
 
 // A key from the window, as the main loop hears it: the phone's back key and

@@ -9,7 +9,7 @@ echo "Made by \`rr-synth\` (effects, loops, music) and \`speak.sh\` (spoken line
 echo "\"slt\" voice: \`text2wave -eval '(voice_cmu_us_slt_arctic_hts)'\`; espeak-ng when festival is missing)."
 echo "All 16-bit mono WAV at 22050 Hz in \`assets/sounds\`; effects peak at -3 dBFS"
 echo "with an even loudness (the spoken lines all at -16 dB RMS, peaks under -1.5 dB),"
-echo "the music sits about 12 dB lower."
+echo "the effects a few dB under the spoken lines, the music about 8 dB under the effects."
 echo
 echo "| File | Length | Kind | Sounds like |"
 echo "|---|---|---|---|"

@@ -5,8 +5,9 @@
 //   rr-synth -v OUTDIR     ... and print length, peak, loudness and loop seam per clip
 //   rr-synth --list        print the clip table (name, kind, description)
 //
-// Effects are levelled to the same loudness (peak at most -3 dBFS); the menu
-// music sits about 12 dB below them. Every noise source has a fixed seed, so
+// Effects are levelled to the same loudness (peak at most -3 dBFS), a few dB
+// under the spoken lines so that a voice is never drowned; the menu music
+// sits about 8 dB below them. Every noise source has a fixed seed, so
 // the output is identical from run to run.
 #include <chrono>
 #include <cstdio>
@@ -21,7 +22,7 @@ using namespace syn;
 namespace {
 
 // Loudness is measured without the deep bass (see measure()).
-constexpr double kEffectPeakDb = -3, kEffectLoudDb = -17, kEffectLimitDb = 4;
+constexpr double kEffectPeakDb = -3, kEffectLoudDb = -21, kEffectLimitDb = 4;
 constexpr double kMusicPeakDb = -15, kMusicLoudDb = -29;
 
 const char* kind_name(ClipKind k) {
