@@ -3,6 +3,7 @@
 #include "rescue/AccidentLevelScript.h"
 #include "rescue/AmbulanceController.h"
 #include "rescue/AnimControllerScript.h"
+#include "rescue/EmergencyNumberPad.h"
 #include "rescue/ObjectMovement.h"
 #include "shell/GameSetup.h"
 
@@ -14,6 +15,7 @@ void RegisterRescue() {
   rr::Registry::Add<ObjectMovement>("ObjectMovement");
   rr::Registry::Add<CarMovementScript>("CarMovementScript");
   rr::Registry::Add<AnimationController>("AnimationController");
+  RegisterEmergencyNumberPad();
   RegisterAccidentCollision();
   RegisterRescueLevels();
 }

@@ -22,7 +22,9 @@ set(RR_CLIP_FIELDS
   LevelSelectionSound OpenDoorSound PlaneMovingSound TapAtPumpSound
   TapAtValveSound TruckSound WaterSpillSound WaterSaprayOut WaterPipeSound
   GirlSlipSound ThermometerSound BonesStapleSound)
-set(RR_EXTRA_CLIPS Cheer1 Cheer2 Cheer3 Cheer4 Music_Menu SleepyTvSound)
+set(RR_EXTRA_CLIPS Cheer1 Cheer2 Cheer3 Cheer4 Music_Menu SleepyTvSound
+  # the phone's spoken prompt, one per emergency number
+  SayCall911 SayCall112 SayCall999 SayCall000)
 # The clips played repeating; each must wrap around without a click.
 set(RR_LOOP_CLIPS
   BlowerSound DryerSound WaterShowerSound Soap PolishRemoverSound OxygenSound

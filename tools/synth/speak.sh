@@ -73,4 +73,10 @@ say Cheer1 "Yay!"
 say Cheer2 "Great job!"
 say Cheer3 "Awesome!"
 say Cheer4 "Well done!"
-echo "speak.sh: 10 spoken lines ($engine) -> $out"
+# The phone's prompt: the emergency number of the player's region, said
+# digit by digit the way a child dials it.
+say SayCall911 "Call nine, one, one!"
+say SayCall112 "Call one, one, two!"
+say SayCall999 "Call nine, nine, nine!"
+say SayCall000 "Call triple zero!"
+echo "speak.sh: 14 spoken lines ($engine) -> $out"
