@@ -1,6 +1,10 @@
 #include "engine/app.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdint>
@@ -56,6 +60,50 @@ unsigned App::EntropySeed() {
              uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     return unsigned(t ^ (t >> 32) ^ (uint64_t(::getpid()) << 16));
   }
+}
+
+bool WriteFileWhole(const std::string& path, const std::string& text, std::string& why) {
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  int err = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += size_t(n);
+  }
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(tmp.c_str());
+    why = std::strerror(err);
+    return false;
+  }
+  // The rename itself is on the disk once the folder is.
+  std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool WriteTrouble::Failed(const std::string& line) {
+  if (said_) return false;
+  said_ = true;
+  std::fprintf(stderr, "rescue-ride: %s\n", line.c_str());
+  App::Log(line);
+  return true;
 }
 
 void App::OpenURL(const std::string& url) {

@@ -41,4 +41,24 @@ class App {
   static inline std::vector<std::function<void(bool)>> onFocus;
 };
 
+// Replace a file's contents as a whole: written to a temporary file beside
+// it, flushed to the disk, then renamed over it, so a kill or a full disk
+// at any moment leaves either the old file or the new one, never an empty
+// or half-written one. False with why (the temporary file is removed).
+bool WriteFileWhole(const std::string& path, const std::string& text, std::string& why);
+
+// A file that keeps failing to be written (a read-only or full disk) is
+// said once, and again only after a write has worked in between: a game
+// makes dozens of writes, and one line says what is wrong.
+class WriteTrouble {
+ public:
+  // A write failed: the line goes to stderr and the debug log, unless it was
+  // said since the last write that worked. True when it was said now.
+  bool Failed(const std::string& line);
+  void Worked() { said_ = false; }
+
+ private:
+  bool said_ = false;
+};
+
 }  // namespace rr

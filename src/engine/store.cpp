@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -45,6 +46,36 @@ struct Recovered {
 void Damaged(Recovered& r, const std::string& why) {
   if (!r.damaged) r.why = why;
   r.damaged = true;
+}
+
+// A whole number as the store writes one: decimal digits, a minus sign at
+// most, within an int.
+bool WholeNumber(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && !text.empty() && text[0] != '+';
+}
+
+// A value stored as a whole number that is not one (text where a number
+// was written, after a flipped byte or another program's edit) is damage
+// like any other: it is left out, and the file is set aside with the rest.
+void DropBadIntegers(Recovered& r) {
+  std::string which;
+  int bad = 0;
+  for (auto it = r.values.begin(); it != r.values.end();) {
+    int v = 0;
+    if (r.isInt[it->first] && !WholeNumber(it->second, v)) {
+      if (++bad <= 3) {
+        std::string shown = it->second.size() > 20 ? it->second.substr(0, 20) + "..." : it->second;
+        which += (which.empty() ? "" : ", ") + it->first + " holds \"" + shown + "\"";
+      }
+      r.isInt.erase(it->first);
+      it = r.values.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (bad) Damaged(r, which + (bad > 3 ? " and " + std::to_string(bad - 3) + " more" : "") + ", not a whole number");
 }
 
 // Run one query of rows and keep every row it gives before it fails.
@@ -248,6 +279,8 @@ bool Settings::OpenFile() {
 bool Settings::Open(const std::string& dir) {
   Close();
   cache_.clear();
+  notNumbers_.clear();
+  writeTrouble_ = {};
   isInt_.clear();
   error_.clear();
   if (dir.empty()) {
@@ -267,6 +300,7 @@ bool Settings::Open(const std::string& dir) {
   Recovered got;
   if (!notAFile && OpenFile()) {
     got = ReadAll(db_);
+    DropBadIntegers(got);
     if (!got.damaged) {
       cache_ = std::move(got.values);
       isInt_ = std::move(got.isInt);
@@ -289,6 +323,7 @@ bool Settings::Open(const std::string& dir) {
   }
   Close();
   if (!notAFile) PageReader(path_).Read(got);
+  DropBadIntegers(got);
   cache_ = std::move(got.values);
   isInt_ = std::move(got.isInt);
   return Rebuild(got.why);
@@ -337,11 +372,12 @@ void Settings::Close() {
 int Settings::GetInt(const std::string& key, int def) {
   auto it = cache_.find(key);
   if (it == cache_.end()) return def;
-  try {
-    return std::stoi(it->second);
-  } catch (...) {
-    return def;
-  }
+  int v = 0;
+  if (WholeNumber(it->second, v)) return v;
+  // Text kept under the key (SetString): said once, and the default used.
+  if (notNumbers_.insert(key).second)
+    Report(key + " holds \"" + it->second.substr(0, 20) + "\", not a whole number; " + std::to_string(def) + " is used");
+  return def;
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& def) {
@@ -370,9 +406,13 @@ bool Settings::Write(const std::string& key, const std::string& text, bool isInt
   if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
     return Rebuild(std::string("found while writing ") + key + ": " + sqlite3_errstr(rc));
   if (rc != SQLITE_DONE) {
-    Report("cannot write " + key + " to " + path_ + ": " + sqlite3_errmsg(db_));
+    // Said once while the disk goes on refusing (every later write would
+    // say the same); error() always has the latest.
+    error_ = "cannot write " + key + " to " + path_ + ": " + sqlite3_errmsg(db_);
+    writeTrouble_.Failed("settings store: " + error_);
     return false;
   }
+  writeTrouble_.Worked();
   if (onCommitted) onCommitted();
   return true;
 }

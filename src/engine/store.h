@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+
+#include "engine/app.h"
 
 struct sqlite3;
 
@@ -49,6 +52,8 @@ class Settings {
   static inline std::string error_, path_;
   static inline std::map<std::string, std::string> cache_;
   static inline std::map<std::string, bool> isInt_;
+  static inline std::set<std::string> notNumbers_;
+  static inline WriteTrouble writeTrouble_;  // read as numbers and said not to be
   static inline uint64_t writes_ = 0;
 };
 

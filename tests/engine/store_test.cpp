@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -72,6 +73,17 @@ TEST_F(StoreTest, AFullStoreReportsTheWriteAndLosesNoStoredSetting) {
   EXPECT_TRUE(Logged("settings store"));
   // A change to a setting that does not fit either: the old value stays on disk.
   EXPECT_FALSE(Settings::SetString("Name", std::string(20000, 'z')));
+  // However often the disk refuses, it is said once; and again only after
+  // a write has worked in between.
+  auto said = [] {
+    return std::count_if(App::logLines.begin(), App::logLines.end(),
+                         [](const std::string& l) { return l.find("cannot write") != std::string::npos; });
+  };
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(Settings::SetString("More" + std::to_string(i), std::string(5000, 'm')));
+  EXPECT_EQ(said(), 1);
+  EXPECT_TRUE(Settings::SetInt("UnlockedLevels0", 3));  // fits where it was
+  EXPECT_FALSE(Settings::SetString("More", std::string(5000, 'm')));
+  EXPECT_EQ(said(), 2);
   EXPECT_EQ(Settings::GetString("Name").size(), 20000u);  // the game goes on with its new value
   Settings::Close();
   ASSERT_TRUE(Settings::Open(dataDir));
@@ -125,6 +137,7 @@ TEST_F(StoreTest, ADamagedStoreOpensWithEveryReadableValueAndIsSetAside) {
     bool setAside;
     int atLeast;  // values of the kRows + 5 that must come back
     bool levels;  // the child's unlocked levels among them
+    std::string said = "";  // the report names this
   };
   const Case cases[] = {
       {"a row with a NULL key",
@@ -152,6 +165,15 @@ TEST_F(StoreTest, ADamagedStoreOpensWithEveryReadableValueAndIsSetAside) {
                                     std::filesystem::copy_options::overwrite_existing);
        },
        true, 0, false},
+      {"whole numbers that hold text or more than a number",
+       [](const std::string& db) {
+         sqlite3* h = nullptr;
+         sqlite3_open(db.c_str(), &h);
+         sqlite3_exec(h, "UPDATE settings SET value = 't' WHERE key = 'UnlockedLevels3';"
+                         "UPDATE settings SET value = '1x' WHERE key = 'UnlockedLevels4'", nullptr, nullptr, nullptr);
+         sqlite3_close(h);
+       },
+       true, kRows + 3, false, "UnlockedLevels3 holds \"t\", UnlockedLevels4 holds \"1x\", not a whole number"},
       {"a folder in its place",
        [](const std::string& db) {
          std::filesystem::remove(db);
@@ -197,6 +219,7 @@ TEST_F(StoreTest, ADamagedStoreOpensWithEveryReadableValueAndIsSetAside) {
     if (c.setAside) {
       EXPECT_NE(Settings::error().find("damaged"), std::string::npos) << Settings::error();
       EXPECT_NE(Settings::error().find("corrupt-"), std::string::npos) << Settings::error();
+      EXPECT_NE(Settings::error().find(c.said), std::string::npos) << Settings::error();
       int reports = 0;
       for (auto& l : App::logLines) reports += l.find("damaged") != std::string::npos;
       EXPECT_EQ(reports, 1);
