@@ -149,10 +149,12 @@ void SimulatedConsent::Answer(bool consent) {
     if (!path.empty()) {
       std::error_code ec;
       fs::create_directories(fs::path(path).parent_path(), ec);
-      std::ofstream out(path);
+      // Replaced whole: a kill or a full disk mid-write never leaves an
+      // empty file (which would ask the grown-up again).
       nlohmann::json j = {{"status", "obtained"}, {"personalisedAds", consent}};
-      if (out) out << j.dump() << '\n';
-      if (!out) rr::App::Log("consent: cannot keep the answer in " + path);
+      std::string why;
+      if (rr::WriteFileWhole(path, j.dump() + "\n", why)) writeTrouble_.Worked();
+      else writeTrouble_.Failed("consent: cannot keep the answer in " + path + ": " + why);
     }
     rr::App::Log(std::string("consent: obtained (personalised ads: ") + (consent ? "yes" : "no") + ")");
   }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/app.h"
+
 namespace platform {
 
 struct ConsentRequestParameters {
@@ -67,6 +69,7 @@ class SimulatedConsent : public ConsentInformation {
   Status status_ = Status::Unknown;
   bool underAge_ = false;
   bool unanswered_ = false;
+  rr::WriteTrouble writeTrouble_;  // a refused write of the answer, said once
   ConsentDone formDone_;
 };
 

@@ -81,7 +81,11 @@ void FileAnalytics::LogEvent(const std::string& name) {
                 std::chrono::system_clock::now().time_since_epoch()).count();
   nlohmann::json line = {{"event", name}, {"time", ms}};
   std::ofstream out(path, std::ios::app);
-  if (out) out << line.dump() << '\n';
+  if (out) out << line.dump() << '\n' << std::flush;
+  // A read-only or full disk: said once, and again only after a line got in.
+  static rr::WriteTrouble trouble;
+  if (out) trouble.Worked();
+  else trouble.Failed("analytics: cannot add events to " + path);
 }
 
 }  // namespace platform

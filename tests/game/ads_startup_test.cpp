@@ -314,6 +314,39 @@ TEST_F(ConsentSceneTest, TheFormComesOnAFirstRunAndTheAnswerIsRemembered) {
   platform::ConsentInformation::Set(&consent);
 }
 
+// The answer replaces consent.json whole (a temporary file, flushed, then
+// renamed): nothing half-written is ever left, and where it cannot be kept
+// (here a folder stands in its place) that is said once, naming the file,
+// and the game goes on.
+TEST_F(ConsentSceneTest, TheAnswerIsWrittenWholeOrSaidOnceWhenItCannotBe) {
+  std::string path = App::dataDir + "/consent.json";
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "a folder where the file goes" : "a free place");
+    std::filesystem::remove_all(path);
+    if (blocked) std::filesystem::create_directories(path + "/inside");
+    App::logLines.clear();
+    platform::SimulatedConsent run;
+    platform::ConsentInformation::Set(&run);
+    Start();
+    ASSERT_TRUE(FormShows());
+    Tap("ConsentForm/Panel/ConsentButton");
+    StepFrames(3);
+    EXPECT_EQ(Scene(), "1.SplashScene");
+    int said = 0;
+    for (const auto& l : App::logLines) said += l.find("consent: cannot keep the answer in " + path) != std::string::npos;
+    EXPECT_EQ(said, blocked ? 1 : 0);
+    for (const auto& e : std::filesystem::directory_iterator(App::dataDir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    if (!blocked) {
+      std::ifstream in(path);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("\"status\":\"obtained\""), std::string::npos) << text;
+    }
+  }
+  std::filesystem::remove_all(path);
+  platform::ConsentInformation::Set(&consent);
+}
+
 TEST_F(ConsentSceneTest, EveryOtherAnswerOfTheServiceGoesOnToTheSplashWithoutAForm) {
   using Mode = platform::SimulatedConsent::Mode;
   struct Case {
