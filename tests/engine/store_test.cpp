@@ -121,6 +121,14 @@ std::string Noise(size_t n, unsigned seed) {
   return s;
 }
 
+// Change the file as another program would.
+void Sql(const std::string& db, const char* sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open(db.c_str(), &h);
+  sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+}
+
 std::vector<std::string> Aside(const std::string& dir) {
   std::vector<std::string> out;
   for (auto& e : std::filesystem::directory_iterator(dir))
@@ -142,11 +150,8 @@ TEST_F(StoreTest, ADamagedStoreOpensWithEveryReadableValueAndIsSetAside) {
   const Case cases[] = {
       {"a row with a NULL key",
        [](const std::string& db) {
-         sqlite3* h = nullptr;
-         sqlite3_open(db.c_str(), &h);
-         sqlite3_exec(h, "INSERT INTO settings(key, value, is_int) VALUES(NULL, '1', 1);"
-                         "UPDATE settings SET is_int = 'x' WHERE key = 'Sticker1007'", nullptr, nullptr, nullptr);
-         sqlite3_close(h);
+         Sql(db, "INSERT INTO settings(key, value, is_int) VALUES(NULL, '1', 1);"
+                 "UPDATE settings SET is_int = 'x' WHERE key = 'Sticker1007'");
        },
        false, kRows + 5 - 1, true},
       {"a page in the middle overwritten",
@@ -167,11 +172,8 @@ TEST_F(StoreTest, ADamagedStoreOpensWithEveryReadableValueAndIsSetAside) {
        true, 0, false},
       {"whole numbers that hold text or more than a number",
        [](const std::string& db) {
-         sqlite3* h = nullptr;
-         sqlite3_open(db.c_str(), &h);
-         sqlite3_exec(h, "UPDATE settings SET value = 't' WHERE key = 'UnlockedLevels3';"
-                         "UPDATE settings SET value = '1x' WHERE key = 'UnlockedLevels4'", nullptr, nullptr, nullptr);
-         sqlite3_close(h);
+         Sql(db, "UPDATE settings SET value = 't' WHERE key = 'UnlockedLevels3';"
+                 "UPDATE settings SET value = '1x' WHERE key = 'UnlockedLevels4'");
        },
        true, kRows + 3, false, "UnlockedLevels3 holds \"t\", UnlockedLevels4 holds \"1x\", not a whole number"},
       {"a folder in its place",
