@@ -2,7 +2,9 @@
 // 4:3 fit by width with more shown above and below, narrower still is
 // letterboxed; a corner button keeps its distance to the screen's corner.
 #include "engine/layout.h"
+#include "engine/sdl_backend.h"
 #include "engine/tween.h"
+#include "picture.h"
 #include "support.h"
 
 using namespace rr;
@@ -110,6 +112,49 @@ TEST_F(ScreenFit, AButtonSlidingInWhenTheScreenChangesArrivesByTheNewEdge) {
     EXPECT_NEAR(next->anchoredPosition().y, 180, 0.5f);
     Vec2 at = Screen::ToScreen(Player::WorldCentre(next));
     EXPECT_NEAR(2400 - at.x, 200 * Screen::scale, 1.f);
+  }
+}
+
+// A background drawn for 16:9 and 20:9 (2400 x 1080) on a screen that
+// changes shape while it shows: a 4:3 or 16:10 tablet gets its sky and
+// ground carried on into the bands above and below, a 22:9 phone its sides
+// carried on to the edges. No night-blue bar shows anywhere.
+TEST_F(ScreenFit, AfterALiveResizeTheBackgroundReachesEveryEdge) {
+  struct Shape {
+    const char* name;
+    int w, h;
+  };
+  const Shape shapes[] = {{"4:3", 1024, 768}, {"16:10", 1280, 800}, {"22:9", 2640, 1080}, {"20:9", 2400, 1080}};
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.name);
+    Screen::Resize(1920, 1080);
+    LoadText(R"({"name": "T", "objects": [
+      {"name": "Canvas", "canvas": {}, "children": [
+        {"name": "BG", "rect": {"anchor": "center", "size": [2400, 1080]}, "image": {"sprite": "shell/loading_bg", "raycast": false}},
+        {"name": "Settings", "rect": {"anchor": "topright", "pos": [-140, -140], "size": [160, 160]}, "image": {"sprite": "ui/btn_settings"}} ]} ]})");
+    StepFrames(2);
+    Refit(s.w, s.h);
+    StepFrames(1);
+    SdlRenderer r(nullptr, s.w, s.h);
+    enginetest::Picture pic = enginetest::Draw(r, dataDir);
+    ASSERT_EQ(pic.w, s.w);
+    // The bands: above and below the 16:9 middle, and beside the 2400 units drawn.
+    int band = std::max(0, int((float(s.h) - 1080 * Screen::scale) / 2));
+    int side = std::max(0, int((float(s.w) - 2400 * Screen::scale) / 2));
+    // A bar would be the whole band; the art's own night-blue outlines are a few pixels.
+    if (band > 0) {
+      EXPECT_GT(band, 30);
+      EXPECT_LT(pic.BarShare(0, 0, s.w, band), 0.05f) << "top band";
+      EXPECT_LT(pic.BarShare(0, s.h - band, s.w, s.h), 0.05f) << "bottom band";
+    }
+    if (s.w == 2640) {
+      EXPECT_EQ(side, 120);
+      EXPECT_LT(pic.BarShare(0, 0, side, s.h), 0.05f) << "left side";
+      EXPECT_LT(pic.BarShare(s.w - side, 0, s.w, s.h), 0.05f) << "right side";
+      // The side carries on the picture's own edge, turned over: the columns
+      // either side of the edge of the 2400 drawn look alike.
+      for (int y : {400, 540, 1000}) EXPECT_TRUE(enginetest::Alike(pic.at(s.w - side + 1, y), pic.at(s.w - side - 2, y))) << y;
+    }
   }
 }
 

@@ -9,9 +9,12 @@
 #include "ads/AdsManager.h"
 #include "engine/components.h"
 #include "engine/layout.h"
+#include "engine/picture.h"
 #include "engine/render.h"
+#include "engine/sdl_backend.h"
 #include "game/game_fixture.h"
 #include "shell/GameManager.h"
+#include "shell/LoadingMenuScene.h"
 
 using namespace rr;
 
@@ -240,28 +243,101 @@ TEST_F(EveryShape, NothingCanBeTouchedBeforeItsStepOnAnyScreenFromFourThirdsToTw
   }
 }
 
+// How a scene comes on a wide phone: the first one the game starts with
+// (read before the window opens), reached in play through the loading
+// scene, or already playing on a 16:9 screen that turns wide.
+enum class WayIn { StartedFirst, ReachedInPlay, Resized };
+
 // A child's hand resting on the right edge of a wide phone in the first
-// seconds of a scene works nothing there.
+// seconds of a scene works nothing there, however the scene came on.
 TEST_F(EveryShape, ATapAtTheRightEdgeOfAWidePhoneInTheFirstSecondsDoesNothing) {
   const Size wide[] = {{"20:9", 2400, 1080}, {"22:9", 2640, 1080}};
+  const struct {
+    WayIn way;
+    const char* name;
+  } ways[] = {{WayIn::StartedFirst, "started first"}, {WayIn::ReachedInPlay, "reached in play"},
+              {WayIn::Resized, "resized while playing"}};
   for (const SceneCase& c : kScenes) {
-    for (const Size& s : wide) {
-      SCOPED_TRACE(std::string(c.scene) + (c.washing ? " (washing)" : "") + " at " + s.name);
-      Start(c, s);
-      for (int second = 0; second < 8; ++second) {
-        StepSeconds(1);
-        // Down the edge, under the corner button.
-        for (float y = float(s.h) * 0.3f; y < float(s.h); y += 90) {
-          Vec2 px{float(s.w) - 25, y};
-          Input::Push({PointerInput::Type::Down, px, 7});
-          StepFrames(1);
-          const GameObject* hit = Works(Input::lastHit());
-          EXPECT_EQ(hit, nullptr) << (hit ? hit->path() : "") << " at " << second + 1 << " s, y " << y;
-          Input::Push({PointerInput::Type::Up, px, 7});
-          StepFrames(1);
+    // The consent and splash scenes only ever open the game.
+    bool opening = std::string(c.scene) == "0.ConsentScene" || std::string(c.scene) == "1.SplashScene";
+    for (const Size& s : wide)
+      for (const auto& w : ways) {
+        if (opening && w.way == WayIn::ReachedInPlay) continue;
+        SCOPED_TRACE(std::string(c.scene) + (c.washing ? " (washing)" : "") + " at " + s.name + ", " + w.name);
+        if (w.way == WayIn::StartedFirst) {
+          Start(c, s);
+        } else if (w.way == WayIn::Resized) {
+          Start(c, {"16:9", 1920, 1080});
+          StepSeconds(0.5f);
+          Refit(s.w, s.h);
+        } else {
+          Start({"LoadingMenu", c.level, c.washing}, s);
+          game::LoadingMenuScene::sceneName = c.scene;
+          for (int f = 0; f < 15 * 60 && World::Get().activeSceneName() != c.scene; ++f) StepFrames(1);
+          ASSERT_EQ(World::Get().activeSceneName(), c.scene);
         }
-        EXPECT_EQ(World::Get().activeSceneName(), c.scene);
+        for (int second = 0; second < 8; ++second) {
+          StepSeconds(1);
+          // Down the edge, under the corner button.
+          for (float y = float(s.h) * 0.3f; y < float(s.h); y += 90) {
+            Vec2 px{float(s.w) - 25, y};
+            Input::Push({PointerInput::Type::Down, px, 7});
+            StepFrames(1);
+            const GameObject* hit = Works(Input::lastHit());
+            EXPECT_EQ(hit, nullptr) << (hit ? hit->path() : "") << " at " << second + 1 << " s, y " << y;
+            Input::Push({PointerInput::Type::Up, px, 7});
+            StepFrames(1);
+          }
+          EXPECT_EQ(World::Get().activeSceneName(), c.scene);
+        }
       }
+  }
+}
+
+// Every dim behind a popup, shown or waiting, covers the whole screen, so
+// nothing around a popup can be touched or looks undimmed.
+void ExpectDimsCover(const GameObject* o) {
+  if (o->name() == "Dim") {
+    Vec2 size = o->rectSize();
+    EXPECT_GE(size.x, Screen::canvasW - 1) << o->path();
+    EXPECT_GE(size.y, Screen::canvasH - 1) << o->path();
+  }
+  for (const GameObject* c : o->children()) ExpectDimsCover(c);
+}
+
+// The picture after the screen changed shape while a scene played: a 4:3
+// or 16:10 tablet shows art in the bands above and below the 16:9 middle, a
+// 22:9 phone art out to its sides; no night-blue bar shows, and every dim
+// covers the new screen.
+TEST_F(EveryShape, AfterALiveResizeArtFillsTheBandsAndDimsCoverTheScreen) {
+  const Size shapes[] = {{"4:3", 1024, 768}, {"16:10", 1280, 800}, {"22:9", 2640, 1080}};
+  // One renderer a shape, kept from scene to scene as the game's window keeps its art.
+  std::vector<std::unique_ptr<SdlRenderer>> renderers;
+  for (const Size& s : shapes) renderers.push_back(std::make_unique<SdlRenderer>(nullptr, s.w, s.h));
+  for (const SceneCase& c : kScenes) {
+    Start(c, {"16:9", 1920, 1080});
+    StepSeconds(1.2f);
+    for (size_t k = 0; k < std::size(shapes); ++k) {
+      const Size& s = shapes[k];
+      SCOPED_TRACE(std::string(c.scene) + (c.washing ? " (washing)" : "") + " resized to " + s.name);
+      Refit(s.w, s.h);
+      StepFrames(1);
+      for (GameObject* r : World::Get().allRoots()) ExpectDimsCover(r);
+      enginetest::Picture pic = enginetest::Draw(*renderers[k], dataDir);
+      ASSERT_EQ(pic.w, s.w);
+      int band = std::max(0, int((float(s.h) - 1080 * Screen::scale) / 2));
+      int side = std::max(0, int((float(s.w) - 2400 * Screen::scale) / 2));
+      // A bar would be the whole band; the art's own night-blue outlines are a few pixels.
+      if (band > 0) {
+        EXPECT_LT(pic.BarShare(0, 0, s.w, band), 0.1f) << "top band";
+        EXPECT_LT(pic.BarShare(0, s.h - band, s.w, s.h), 0.1f) << "bottom band";
+      }
+      if (side > 0) {
+        EXPECT_LT(pic.BarShare(0, 0, side, s.h), 0.1f) << "left side";
+        EXPECT_LT(pic.BarShare(s.w - side, 0, s.w, s.h), 0.1f) << "right side";
+      }
+      if (const char* dir = std::getenv("RR_SHOT_DIR"))
+        renderers[k]->SavePng(std::string(dir) + "/" + c.scene + (c.washing ? "-washing" : "") + "-" + std::to_string(s.w) + ".png");
     }
   }
 }
