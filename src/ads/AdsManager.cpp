@@ -11,6 +11,7 @@
 #include "engine/components.h"
 #include "engine/input.h"
 #include "engine/tween.h"
+#include "platform/Consent.h"
 #include "platform/Device.h"
 
 namespace game {
@@ -19,6 +20,7 @@ using namespace rr;
 using platform::AdError;
 using platform::AdNetwork;
 using platform::AdRequest;
+using platform::ConsentInformation;
 
 namespace {
 
@@ -122,6 +124,12 @@ void AdsManager::Start() {
 
 Routine AdsManager::StartNetwork() {
   co_await Wait(1.0f);
+  // Nothing is asked of the ad network, so nothing is requested or drawn,
+  // until the consent service says ads may be requested.
+  if (pacing_.families() && ConsentInformation::Get().Asked() && !ConsentInformation::Get().CanRequestAds()) {
+    App::Log("ads: no ad is requested until the consent service allows it");
+    co_await WaitUntil([] { return ConsentInformation::Get().CanRequestAds(); });
+  }
   Ads_Init();
 }
 

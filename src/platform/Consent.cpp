@@ -79,6 +79,7 @@ void SimulatedConsent::Later(std::function<void()> fn) { Pump()->due.push_back(s
 
 void SimulatedConsent::Update(const ConsentRequestParameters& params, ConsentDone done) {
   underAge_ = params.TagForUnderAgeOfConsent;
+  asked_ = true;
   if (mode == Mode::UpdateError) {
     Later([done] {
       FormError e{1, "Consent information could not be updated (simulated error)."};
@@ -87,8 +88,9 @@ void SimulatedConsent::Update(const ConsentRequestParameters& params, ConsentDon
     return;
   }
   // Under the age of consent nobody is asked: ads are not personalised.
-  if (underAge_ || mode == Mode::NotRequired) status_ = Status::NotRequired;
-  else if (mode == Mode::Required) status_ = Status::Required;
+  // A network told to require the form asks all the same.
+  if (mode == Mode::Required) status_ = Status::Required;
+  else if (underAge_ || mode == Mode::NotRequired) status_ = Status::NotRequired;
   else status_ = Stored() ? Status::Obtained : Status::Required;
   Later([done] {
     if (done) done(nullptr);

@@ -27,6 +27,9 @@ class ConsentInformation {
   // Load and show the form if one is required (else complete at once).
   virtual void LoadAndShowConsentFormIfRequired(ConsentDone done) = 0;
   virtual bool CanRequestAds() const = 0;
+  // Whether the consent information was asked for in this run (a start
+  // inside a later scene, or offline, never asks).
+  virtual bool Asked() const = 0;
 
   // The service the game uses (SimulatedConsent unless replaced).
   static ConsentInformation& Get();
@@ -41,7 +44,7 @@ class SimulatedConsent : public ConsentInformation {
  public:
   enum class Mode {
     Remembered,   // a form on the first run, none once answered (the default)
-    Required,     // a form on every run
+    Required,     // a form on every run, even under the age of consent
     NotRequired,  // never a form; ads may be requested
     UpdateError,  // the information cannot be updated
     FormError,    // the form cannot be shown
@@ -53,6 +56,7 @@ class SimulatedConsent : public ConsentInformation {
   void Update(const ConsentRequestParameters& params, ConsentDone done) override;
   void LoadAndShowConsentFormIfRequired(ConsentDone done) override;
   bool CanRequestAds() const override;
+  bool Asked() const override { return asked_; }
 
   // What the last update was asked and found.
   bool taggedUnderAgeOfConsent() const { return underAge_; }
@@ -68,6 +72,7 @@ class SimulatedConsent : public ConsentInformation {
   void Later(std::function<void()> fn);
   Status status_ = Status::Unknown;
   bool underAge_ = false;
+  bool asked_ = false;
   bool unanswered_ = false;
   rr::WriteTrouble writeTrouble_;  // a refused write of the answer, said once
   ConsentDone formDone_;

@@ -88,7 +88,7 @@ double ConfigNumber(const std::string& key, double fallback, double least, doubl
 }
 
 bool ChildDirected() {
-  if (g_childDirected < 0) g_childDirected = ConfigBool("childDirected", false) ? 1 : 0;
+  if (g_childDirected < 0) g_childDirected = ConfigBool("childDirected", true) ? 1 : 0;
   return g_childDirected == 1;
 }
 

@@ -27,8 +27,8 @@ bool ConfigBool(const std::string& key, bool fallback);
 // absent, and (with a log line naming the key) when not a number in range.
 double ConfigNumber(const std::string& key, double fallback, double least, double most);
 
-// The game is directed at children ("childDirected" in the config, off
-// unless set): every ad request and the consent request say so, and no
+// The game is directed at children ("childDirected" in the config, on
+// unless set false): every ad request and the consent request say so, and no
 // app-open ad is loaded. Read once; tests may set it.
 bool ChildDirected();
 void SetChildDirected(bool on);

@@ -382,6 +382,41 @@ TEST_F(ConsentSceneTest, EveryOtherAnswerOfTheServiceGoesOnToTheSplashWithoutAFo
   }
 }
 
+// Paced for families, nothing is asked of the ad network while the form
+// waits: no request, no banner behind the form; the answer starts it.
+TEST_F(ConsentSceneTest, NoAdIsRequestedOrDrawnBeforeTheGrownUpAnswers) {
+  std::string why;
+  game::AdPacing::ChooseMode("families", why);
+  Start();
+  ASSERT_TRUE(FormShows());
+  StepSeconds(5);
+  EXPECT_FALSE(AdsManager::Instance->initialized());
+  EXPECT_FALSE(Logged("VKT -> AdmobInitializing"));
+  EXPECT_TRUE(net->requests().empty());
+  EXPECT_TRUE(ShownBanners().empty());
+  EXPECT_TRUE(Logged("ads: no ad is requested until the consent service allows it"));
+  Tap("ConsentForm/Panel/ConsentButton");
+  StepSeconds(3);
+  EXPECT_TRUE(AdsManager::Instance->initialized());
+  EXPECT_FALSE(net->requests().empty());
+
+  // A form closed without an answer allows nothing for the whole run.
+  TearDown();
+  SetUp();
+  game::AdPacing::ChooseMode("families", why);
+  platform::SimulatedConsent unanswered;
+  unanswered.mode = platform::SimulatedConsent::Mode::Required;
+  unanswered.closesUnanswered = true;
+  platform::ConsentInformation::Set(&unanswered);
+  Start();
+  ASSERT_TRUE(FormShows());
+  Tap("ConsentForm/Panel/ConsentButton");
+  StepSeconds(5);
+  EXPECT_FALSE(AdsManager::Instance->initialized());
+  EXPECT_TRUE(net->requests().empty());
+  platform::ConsentInformation::Set(&consent);
+}
+
 TEST_F(ConsentSceneTest, AFormClosedWithoutAnAnswerKeepsTheConsentSceneOnScreen) {
   consent.closesUnanswered = true;
   Start();
@@ -437,14 +472,16 @@ TEST_F(AdsCommandLine, BadAdAndConsentSettingsStopTheGameInOneLine) {
 TEST_F(AdsCommandLine, AFirstRunConsentsAndReachesTheMenuWithBanners) {
   for (std::string fail : {"", "banner-medium"}) {
     SCOPED_TRACE(fail);
-    std::vector<std::string> args = {"--headless", "--trace", "--autoplay", "--seconds", "12", "--data-dir",
-                                     dataDir + "/game" + fail};
+    std::vector<std::string> args = {"--headless", "--trace", "--autoplay", "--seconds", "12", "--consent", "required",
+                                     "--data-dir", dataDir + "/game" + fail};
     if (!fail.empty()) args.insert(args.end(), {"--ads-fail", fail});
     auto r = enginetest::RunGame(args, dataDir);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* line : {"log consent: the form is shown", "log consent: obtained", "scene 1.SplashScene",
                              "log VKT -> AdmobInitialized", "scene 2.MainMenuScene"})
       EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    // Nothing is asked of the ad network before the grown-up's answer.
+    EXPECT_LT(r.out.find("log consent: obtained"), r.out.find("log VKT -> AdmobInitializing"));
     EXPECT_EQ(r.out.find("Admob_MB_LoadRequest_L_Ecpm") != std::string::npos, !fail.empty());
     EXPECT_EQ(r.out.find("Admob_MB_Loaded_L_Ecpm") != std::string::npos, !fail.empty());
   }

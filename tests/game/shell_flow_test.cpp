@@ -49,7 +49,9 @@ class ShellFlow : public rrtest::GameSceneTest {
 };
 
 TEST_F(ShellFlow, TheAppGoesFromConsentThroughTheSplashToTheMenu) {
-  // A first run: the consent form comes up; the grown-up consents.
+  // A first run of the game published for a general audience: the consent
+  // form comes up; the grown-up consents. (A child-directed game asks none.)
+  platform::SetChildDirected(false);
   Start("0.ConsentScene");
   StepFrames(2);
   ASSERT_TRUE(Shows("ConsentForm/Panel/ConsentButton"));

@@ -100,6 +100,8 @@ Play PlayScene(const SceneCase& c) {
   std::vector<std::string> args = {"--headless", "--scene", c.scene, "--data-dir", data,
                                    "--seconds", std::to_string(frames / 60 + 30)};
   if (c.played) args.push_back("--autoplay");
+  // The consent scene stays only while its form waits for a grown-up.
+  if (c.scene == std::string("0.ConsentScene")) args.insert(args.end(), {"--consent", "required"});
   if (c.level > 0) {
     args.push_back("--level");
     args.push_back(std::to_string(c.level));

@@ -146,11 +146,19 @@ try {
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame, { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.rrTimes.firstFrame);
-  check(await waitScene('0.ConsentScene', 10), 'a fresh profile starts with the consent form');
-  await sleep(500);
-  await shot('1-consent.png');
-  await tap('ConsentForm/Panel/ConsentButton');
-  check(await waitScene('1.SplashScene', 5), 'consent given by touch: the splash');
+  // A child-directed game (the shipped config) asks no consent and goes on
+  // to the splash; published for a general audience, the form comes first.
+  let form = false;
+  for (const until = Date.now() + 10000; Date.now() < until && !form; await sleep(100)) {
+    if (await locate('ConsentForm/Panel/ConsentButton')) form = true;
+    else if ((await scene().catch(() => '')) === '1.SplashScene') break;
+  }
+  if (form) {
+    await sleep(500);
+    await shot('1-consent.png');
+    await tap('ConsentForm/Panel/ConsentButton');
+  }
+  check(await waitScene('1.SplashScene', 5), 'a fresh profile reaches the splash (consent given by touch when asked)');
   await sleep(1500);
   await shot('2-splash.png');
   check(await waitScene('2.MainMenuScene', 15), 'the splash hands over to the menu');
