@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/assets.h"
+#include "engine/media_check.h"
 #include "engine/web.h"
 
 namespace rr {
@@ -92,12 +93,40 @@ bool Opaque(const SDL_Surface* s) {
   return true;
 }
 
+// The size a PNG's header gives, where the header is there to read.
+void HeaderSize(const std::string& bytes, int& w, int& h) {
+  if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return;
+  auto be = [&](size_t at) {
+    return int(uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3])));
+  };
+  int bw = be(16), bh = be(20);
+  if (bw > 0 && bh > 0 && bw <= 16384 && bh <= 16384) w = bw, h = bh;
+}
+
+SDL_Surface* DecodeChecked(const std::string& path, std::string& why, int* w = nullptr, int* h = nullptr) {
+  // A picture found damaged before is not read again.
+  if (ReportedMedia(path, &why)) return nullptr;
+  std::string bytes;
+  bool ok = ReadMedia(path, MediaKind::Png, bytes, why);
+  if (w && h) HeaderSize(bytes, *w, *h);
+  if (!ok) return nullptr;
+  // Only the bytes that were checked are decoded.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!s) why = std::string("the decoder cannot read it: ") + IMG_GetError();
+  return s;
+}
+
 }  // namespace
+
+SDL_Surface* LoadCheckedPng(const std::string& path, std::string& why) { return DecodeChecked(path, why); }
 
 DecodedArt DecodeArt(const std::string& id, float scale) {
   DecodedArt d;
   d.id = id;
-  SDL_Surface* raw = IMG_Load(Assets::SpritePath(id).c_str());
+  SDL_Surface* raw = DecodeChecked(Assets::SpritePath(id), d.why, &d.w, &d.h);
   if (!raw) return d;
   d.w = raw->w;
   d.h = raw->h;
@@ -150,8 +179,13 @@ DecodedArt DecodeSmallArt(const std::string& id) {
   if (!png) return d;
   int w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
   int h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
-  SDL_Surface* raw = IMG_Load(Assets::SmallSpritePath(id).c_str());
-  if (!raw) return d;
+  std::string why;
+  SDL_Surface* raw = DecodeChecked(Assets::SmallSpritePath(id), why);
+  if (!raw) {
+    // The full picture stands in for its small copy.
+    ReportDamagedMedia(Assets::SmallSpritePath(id), why, "the full picture is used instead");
+    return d;
+  }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
   if (!rgba) return d;

@@ -15,7 +15,12 @@ struct DecodedArt {
   SDL_Surface* pixels = nullptr;  // SDL_PIXELFORMAT_RGBA32, at the art scale; null: could not be read
   int w = 0, h = 0;               // the picture's own size (canvas units at 1080 lines)
   bool opaque = false;            // every pixel fully opaque
+  std::string why;                // no pixels: what is wrong with the file
 };
+
+// A sprite's picture read whole, checked and decoded (nullptr with why when
+// the file is missing or damaged); for callers that want it as it is.
+SDL_Surface* LoadCheckedPng(const std::string& path, std::string& why);
 
 // Read a sprite's PNG and bring it to `scale` of its own size (never larger).
 DecodedArt DecodeArt(const std::string& id, float scale);

@@ -18,6 +18,7 @@
 #include "engine/art.h"
 #include "engine/assets.h"
 #include "engine/input.h"
+#include "engine/media_check.h"
 #include "engine/screen.h"
 #include "engine/web.h"
 
@@ -45,9 +46,10 @@ bool HandleWindowKey(const SDL_Event& e, SDL_Window* window) {
 
 bool SetWindowIcon(SDL_Window* window, const std::string& spriteId) {
   if (!window || spriteId.empty()) return false;
-  SDL_Surface* icon = IMG_Load(Assets::SpritePath(spriteId).c_str());
+  std::string why;
+  SDL_Surface* icon = LoadCheckedPng(Assets::SpritePath(spriteId), why);
   if (!icon) {
-    std::fprintf(stderr, "rescue-ride: no window icon: %s\n", IMG_GetError());
+    ReportDamagedMedia(Assets::SpritePath(spriteId), why, "the window has no icon");
     return false;
   }
   SDL_SetWindowIcon(window, icon);
@@ -56,12 +58,26 @@ bool SetWindowIcon(SDL_Window* window, const std::string& spriteId) {
 }
 
 std::string FontPath(bool bold) {
-  const char* candidates[] = {
-      bold ? "/usr/share/fonts/truetype/andika/Andika-Bold.ttf" : "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
-      "/usr/share/fonts/truetype/andika/Andika-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-  for (const char* c : candidates)
-    if (std::filesystem::exists(c)) return c;
-  return candidates[0];
+  std::vector<std::string> candidates = fontFiles;
+  if (candidates.empty())
+    candidates = {bold ? "/usr/share/fonts/truetype/andika/Andika-Bold.ttf" : "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                  "/usr/share/fonts/truetype/andika/Andika-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+  // Each font file is checked once (a damaged one is said once, and the
+  // next one tried).
+  static std::map<std::string, bool> good;
+  for (const std::string& c : candidates) {
+    std::error_code ec;
+    if (!std::filesystem::exists(c, ec)) continue;
+    auto it = good.find(c);
+    if (it == good.end()) {
+      std::string bytes, why;
+      bool ok = ReadMedia(c, MediaKind::Font, bytes, why);
+      if (!ok) ReportDamagedMedia(c, why, "the next font is tried instead");
+      it = good.emplace(c, ok).first;
+    }
+    if (it->second) return c;
+  }
+  return {};
 }
 
 namespace {
@@ -117,6 +133,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
 
 SdlRenderer::~SdlRenderer() {
   ReleaseSprites();
+  if (placeholder_) SDL_DestroyTexture(placeholder_);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -236,11 +253,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   std::vector<DecodedArt*> small;
   for (DecodedArt& d : got) {
     if (!d.pixels) {
-      if (!missing_[d.id]) {
-        missing_[d.id] = true;
-        App::Log("renderer: cannot load sprite " + d.id + " from " + Assets::SpritePath(d.id));
-      }
-      sprites_[d.id] = {};
+      sprites_[d.id] = Placeholder(d);
       continue;
     }
     if (OwnTexture(d.pixels)) {
@@ -300,6 +313,39 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
     if (d.pixels) SDL_FreeSurface(d.pixels);
 }
 
+// What a picture that cannot be read shows instead, reported once with its
+// path: a pale card with a border and a cross, plainly not part of the
+// scene, at the picture's own size where its header still gives it.
+SdlRenderer::SpriteTex SdlRenderer::Placeholder(const DecodedArt& d) {
+  ReportDamagedMedia(Assets::SpritePath(d.id), d.why.empty() ? std::string("it cannot be read") : d.why,
+                     "a placeholder is shown instead");
+  SpriteTex t;
+  t.tex = PlaceholderTexture();
+  t.w = d.w > 0 ? d.w : 64;
+  t.h = d.h > 0 ? d.h : 64;
+  return t;
+}
+
+SDL_Texture* SdlRenderer::PlaceholderTexture() {
+  if (!placeholder_) {
+    constexpr int n = 64, edge = 4;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32)) {
+      for (int y = 0; y < n; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < n; ++x) {
+          bool line = x < edge || y < edge || x >= n - edge || y >= n - edge || std::abs(x - y) < 2 ||
+                      std::abs(x + y - (n - 1)) < 2;
+          row[x] = line ? SDL_MapRGBA(s->format, 0x8A, 0x90, 0xA8, 0xFF) : SDL_MapRGBA(s->format, 0xEC, 0xEC, 0xF2, 0xE6);
+        }
+      }
+      placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+      if (placeholder_) SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(s);
+    }
+  }
+  return placeholder_;
+}
+
 // A picture drawn from its small copy gets its full art.
 void SdlRenderer::Replace(DecodedArt& d) {
   SpriteTex& t = sprites_[d.id];
@@ -323,6 +369,7 @@ void SdlRenderer::TakeLater() {
   if (ArtPrefetch::Busy()) return;
   for (DecodedArt& d : ArtPrefetch::Take(artScale_)) {
     bool wanted = std::find(later_.begin(), later_.end(), d.id) != later_.end();
+    if (wanted && !d.pixels) ReportDamagedMedia(Assets::SpritePath(d.id), d.why, "its small copy is shown instead");
     if (wanted && d.pixels) Replace(d);
     else if (d.pixels) SDL_FreeSurface(d.pixels);
     if (wanted) drop(d.id);  // one that cannot be read keeps its small copy
@@ -336,13 +383,7 @@ const SdlRenderer::SpriteTex* SdlRenderer::Sprite(const std::string& id) {
   auto it = sprites_.find(id);
   if (it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
   DecodedArt d = DecodeArt(id, artScale_);
-  SpriteTex t;
-  if (d.pixels) {
-    t = OwnSprite(d);
-  } else if (!missing_[id]) {
-    missing_[id] = true;
-    App::Log("renderer: cannot load sprite " + id + " from " + Assets::SpritePath(id));
-  }
+  SpriteTex t = d.pixels ? OwnSprite(d) : Placeholder(d);
   auto& slot = sprites_[id] = t;
   return slot.tex ? &slot : nullptr;
 }
@@ -360,7 +401,10 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold
   }
   int fkey = px * 2 + (bold ? 1 : 0);
   _TTF_Font* f = fonts_[fkey];
-  if (!f) f = fonts_[fkey] = TTF_OpenFont(FontPath(bold).c_str(), std::max(6, px));
+  if (!f) {
+    std::string path = FontPath(bold);
+    if (!path.empty()) f = fonts_[fkey] = TTF_OpenFont(path.c_str(), std::max(6, px));
+  }
   SDL_Texture* tex = nullptr;
   w = h = 0;
   if (f && !text.empty()) {
@@ -555,6 +599,15 @@ void SdlRenderer::DrawText(const DrawCmd& d) {
   int px = std::max(6, int(std::lround(t->fontSize * scaleX * Screen::scale)));
   int w = 0, h = 0;
   SDL_Texture* tex = TextTexture(t->text, px, t->bold, w, h);
+  bool card = false;
+  if (!tex && !t->text.empty() && fonts_[px * 2 + (t->bold ? 1 : 0)] == nullptr) {
+    // No usable font at all: the text's place shows the placeholder card,
+    // about as wide as the text would be.
+    tex = PlaceholderTexture();
+    w = int(t->text.size()) * px / 2;
+    h = px;
+    card = true;
+  }
   if (!tex) return;
   // The font's pixels were made at the on-screen size: back to object units.
   float unit = 1.f / std::max(1e-6f, scaleX * Screen::scale);
@@ -562,7 +615,8 @@ void SdlRenderer::DrawText(const DrawCmd& d) {
   Vec2 mn = d.rectMin, mx = d.rectMax;
   float cy = (mn.y + mx.y) * 0.5f;
   float x0 = t->align == Text::Align::Left ? mn.x : t->align == Text::Align::Right ? mx.x - tw : (mn.x + mx.x - tw) * 0.5f;
-  Quad(tex, false, d.m, {x0, cy - th * 0.5f}, {x0 + tw, cy + th * 0.5f}, 0, 0, 1, 1, d.color);
+  Quad(tex, false, d.m, {x0, cy - th * 0.5f}, {x0 + tw, cy + th * 0.5f}, 0, 0, 1, 1,
+       card ? Color{1, 1, 1, d.color.a} : d.color);
 }
 
 void SdlRenderer::DrawParticles(const DrawCmd& d) {
@@ -790,8 +844,16 @@ void MixerBackend::Fill(void* self, uint8_t* stream, int len) {
 Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
   auto it = chunks_.find(id);
   if (it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(Assets::ClipPath(id).c_str());
-  if (!c) App::Log("audio: cannot load " + Assets::ClipPath(id));
+  // Checked whole before the decoder sees it; a sound that cannot be used
+  // is said once and stays silent (the game goes on without it).
+  std::string path = Assets::ClipPath(id), bytes, why;
+  bool wav = path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
+  Mix_Chunk* c = nullptr;
+  if (ReadMedia(path, wav ? MediaKind::Wav : MediaKind::Ogg, bytes, why)) {
+    c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!c) why = std::string("the decoder cannot read it: ") + Mix_GetError();
+  }
+  if (!c) ReportDamagedMedia(path, why, "it stays silent");
   chunks_[id] = c;
   return c;
 }

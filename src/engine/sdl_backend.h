@@ -106,6 +106,8 @@ class SdlRenderer : public Renderer {
   void Flush();
   void Geometry(SDL_Texture* tex, bool blend, int filter, const int* idx, int ni);
   SpriteTex OwnSprite(DecodedArt& d);
+  SpriteTex Placeholder(const DecodedArt& d);
+  SDL_Texture* PlaceholderTexture();
   void DestroyOwn(SDL_Texture* t);
 
   SDL_Window* window_ = nullptr;
@@ -122,7 +124,7 @@ class SdlRenderer : public Renderer {
   bool laterAsked_ = false;
   int framesDrawn_ = 0;
   std::vector<std::string> preloaded_;
-  std::map<std::string, bool> missing_;
+  SDL_Texture* placeholder_ = nullptr;  // shown for pictures that cannot be read
   struct TextEntry {
     SDL_Texture* tex;
     int w, h;
@@ -177,7 +179,10 @@ bool HandleWindowKey(const SDL_Event& e, SDL_Window* window);
 // Give the window the picture of a sprite ("ui/app_icon") as its icon.
 bool SetWindowIcon(SDL_Window* window, const std::string& spriteId);
 
-// Locate the round font used for texts.
+// The round font used for texts: the first of the candidates that is there
+// and passes its checks ("" when none does).
 std::string FontPath(bool bold);
+// Tests: the font files tried, in order, instead of the system's.
+inline std::vector<std::string> fontFiles;
 
 }  // namespace rr

@@ -98,6 +98,10 @@ class GameProcess {
     ::kill(pid_, SIGKILL);
     Reap();
   }
+  // Send a signal (SIGTERM: as the system asks a program to stop).
+  void Send(int sig) {
+    if (pid_ > 0 && !reaped_) ::kill(pid_, sig);
+  }
   int signal() const { return signal_; }
 
   std::vector<std::string> lines;
