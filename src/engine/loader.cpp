@@ -78,6 +78,12 @@ std::string ReadFile(const std::string& path, bool& ok) {
   return out;
 }
 
+// A long path in an error line: its start and its end.
+std::string Shorten(const std::string& s, size_t most = 200) {
+  if (s.size() <= most) return s;
+  return s.substr(0, most / 2 - 3) + " ... " + s.substr(s.size() - (most / 2 - 2));
+}
+
 // A value as an error line shows it: short, and never the whole of a big
 // list or object.
 std::string Brief(const json& v) {
@@ -179,8 +185,8 @@ class JsonReader {
       else if (!f.object) field += "[" + std::to_string(f.index) + "]";
     }
     std::string out;
-    if (!path.empty()) out += "object \"" + path + "\": ";
-    if (!field.empty()) out += "field \"" + field + "\": ";
+    if (!path.empty()) out += "object \"" + Shorten(path) + "\": ";
+    if (!field.empty()) out += "field \"" + Shorten(field) + "\": ";
     return out;
   }
 
@@ -877,7 +883,7 @@ std::unique_ptr<GameObject> BuildObject(Ctx& ctx, const json& jIn, const Scope& 
   if (ctx.depth >= kMostObjectDepth) {
     // Reported once, at the first object too deep, with the path to it.
     if (!ctx.tooDeep)
-      ctx.Error(ctx.file + (parent ? ": below \"" + parent->path() + "\"" : std::string()),
+      ctx.Error(ctx.file + (parent ? ": below \"" + Shorten(parent->path()) + "\"" : std::string()),
                 "objects are nested more than " + std::to_string(kMostObjectDepth) + " deep");
     ctx.tooDeep = true;
     return nullptr;

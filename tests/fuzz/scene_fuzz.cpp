@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   rr::World& w = rr::World::Get();
   w.sceneFactory = [&text](const std::string&) { return rr::SceneLoader::LoadText(text, "fuzz.json"); };
+  // Only a SceneError is an answer; anything else (a JSON library exception
+  // for 1e999, a physics assertion) escapes and is a finding.
   try {
     w.LoadSceneNow("fuzz");
   } catch (const rr::SceneError&) {
