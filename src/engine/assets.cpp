@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/lang.h"
+
 #ifndef RR_DATA_DIR
 #define RR_DATA_DIR "assets"
 #endif
@@ -36,7 +38,12 @@ bool Assets::HasSmallCopy(const std::string& id) {
   std::error_code ec;
   return fs::exists(SmallSpritePath(id), ec);
 }
-std::string Assets::ClipPath(const std::string& id) { return (fs::path(genDir) / "sounds" / (id + ".ogg")).string(); }
+// A spoken line is recorded once per language, in sounds/<code>/.
+std::string Assets::ClipPath(const std::string& id) {
+  if (Lang::Spoken(id) && !Lang::code().empty())
+    return (fs::path(genDir) / "sounds" / Lang::code() / (id + ".ogg")).string();
+  return (fs::path(genDir) / "sounds" / (id + ".ogg")).string();
+}
 // A name too long for a file, or any other trouble asking, reads as "not there".
 bool Assets::SpriteExists(const std::string& id) {
   if (spriteLog) spriteLog->push_back(id);

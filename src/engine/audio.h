@@ -15,6 +15,9 @@ class AudioBackend {
   virtual void SetVolume(int voice, float volume) = 0;
   virtual bool Playing(int voice) = 0;
   virtual void Pause(bool paused) { (void)paused; }
+  // The clip's file has changed (a spoken line in another language): the
+  // next play reads it again.
+  virtual void Forget(const std::string& clip) { (void)clip; }
 };
 
 struct AudioEvent {

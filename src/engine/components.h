@@ -34,6 +34,9 @@ class Text : public Component {
   enum class Align { Left, Center, Right };
   const char* typeName() const override { return "Text"; }
   std::string text;
+  // The catalogue key the text came from (engine/lang.h); set again in the
+  // new language when the language changes. Empty: the text is the scene's own.
+  std::string key;
   float fontSize = 56;
   Color color{0.169f, 0.176f, 0.259f, 1};
   Align align = Align::Center;

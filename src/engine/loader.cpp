@@ -17,6 +17,7 @@
 
 #include "engine/assets.h"
 #include "engine/components.h"
+#include "engine/lang.h"
 #include "engine/world.h"
 
 namespace rr {
@@ -1053,8 +1054,15 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
   }
   if (j.contains("text")) {
     auto* c = o->Add<Text>();
-    Block b(ctx, j["text"], where + ": text", {"text", "size", "color", "align", "bold"});
+    Block b(ctx, j["text"], where + ": text", {"text", "key", "size", "color", "align", "bold"});
     b.get("text", c->text);
+    // A text from the language catalogue, in the family's language.
+    b.get("key", c->key);
+    if (!c->key.empty()) {
+      if (!Lang::Has(c->key) && !Lang::code().empty())
+        ctx.Error(where + ": text", "no text \"" + c->key + "\" in the language catalogue");
+      c->text = Lang::Text(c->key);
+    }
     b.get("size", c->fontSize);
     if (!(c->fontSize > 0 && c->fontSize <= 1000))
       ctx.Error(where + ": text: field \"size\"", "must be more than 0 and at most 1000, not " + Num(c->fontSize));

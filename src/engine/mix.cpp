@@ -4,16 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/lang.h"
+
 namespace rr {
 
+// The spoken lines are the language catalogues' (assets/lang).
 bool IsSpokenClip(std::string_view id) {
   if (size_t slash = id.rfind('/'); slash != std::string_view::npos) id = id.substr(slash + 1);
-  // The lines tools/synth/speak.sh records (a test holds the two lists together).
-  static constexpr std::string_view kSpoken[] = {
-      "YouDidItSound", "CoolSound", "So_GoodSound", "LetsPlay", "CharacterLetsGoSound",
-      "ChoseFavoriteCharacterSound", "Cheer1", "Cheer2", "Cheer3", "Cheer4",
-      "SayCall911", "SayCall112", "SayCall999", "SayCall000"};
-  return std::find(std::begin(kSpoken), std::end(kSpoken), id) != std::end(kSpoken);
+  return !id.empty() && Lang::Spoken(id);
 }
 
 SoundMix::Voice* SoundMix::Find(int id) {
@@ -53,6 +51,12 @@ bool SoundMix::Playing(int voice) {
 void SoundMix::StopAll() {
   std::lock_guard<std::mutex> g(lock_);
   for (Voice& v : voices_) v = {};
+}
+
+void SoundMix::StopSamples(const int16_t* samples) {
+  std::lock_guard<std::mutex> g(lock_);
+  for (Voice& v : voices_)
+    if (v.data == samples) v = {};
 }
 
 void SoundMix::Configure(int rate, int channels) {

@@ -38,6 +38,8 @@ class SoundMix {
   void SetVolume(int voice, float volume);
   bool Playing(int voice);
   void StopAll();
+  // Every voice playing these samples (a clip about to be let go of).
+  void StopSamples(const int16_t* samples);
   // Mix the next `frames` frames (frames x channels samples) into out,
   // overwriting it: the output device's callback, or a recording.
   void Render(int16_t* out, int frames);

@@ -858,6 +858,17 @@ Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
   return c;
 }
 
+void MixerBackend::Forget(const std::string& clip) {
+  auto it = chunks_.find(clip);
+  if (it == chunks_.end()) return;
+  if (Mix_Chunk* c = it->second) {
+    // Its voices end with it.
+    mix_.StopSamples(reinterpret_cast<const int16_t*>(c->abuf));
+    Mix_FreeChunk(c);
+  }
+  chunks_.erase(it);
+}
+
 int MixerBackend::Play(const std::string& clip, bool loop, float volume) {
   Audio::Note(loop ? "loop" : "play", clip, volume);
   if (!ok_) return -1;

@@ -160,6 +160,7 @@ class MixerBackend : public AudioBackend {
   // interleaved samples a frame).
   void Render(int16_t* out, int frames) { mix_.Render(out, frames); }
   const SoundMix& mix() const { return mix_; }
+  void Forget(const std::string& clip) override;
 
  private:
   static void Fill(void* self, uint8_t* stream, int len);

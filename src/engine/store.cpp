@@ -417,6 +417,28 @@ bool Settings::Write(const std::string& key, const std::string& text, bool isInt
   return true;
 }
 
+bool Settings::Remove(const std::string& key) {
+  if (!cache_.count(key)) return true;
+  ++writes_;
+  if (App::trace) App::Trace("unset " + key);
+  cache_.erase(key);
+  isInt_.erase(key);
+  if (!db_) return false;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) {
+    Report("cannot remove " + key + " from " + path_ + ": " + sqlite3_errmsg(db_));
+    return false;
+  }
+  if (onCommitted) onCommitted();
+  return true;
+}
+
 int Settings::Put(const std::string& key, const std::string& text, bool isInt) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value, is_int) VALUES(?1, ?2, ?3)", -1, &st,

@@ -28,6 +28,8 @@ class Settings {
   static bool SetInt(const std::string& key, int v);
   static bool SetString(const std::string& key, const std::string& v);
   static bool HasKey(const std::string& key);
+  // Forget the key: it reads as absent again (its default).
+  static bool Remove(const std::string& key);
   // Make sure everything written is on disk (before the app goes to the background).
   static void Flush();
   static const std::string& error() { return error_; }

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/app.h"
 #include "engine/assets.h"
+#include "engine/store.h"
 
 namespace platform {
 
@@ -88,10 +91,58 @@ double ConfigNumber(const std::string& key, double fallback, double least, doubl
 }
 
 bool ChildDirected() {
-  if (g_childDirected < 0) g_childDirected = ConfigBool("childDirected", true) ? 1 : 0;
+  // A grown-up's choice in the parents' corner, else the config's.
+  if (g_childDirected < 0)
+    g_childDirected = rr::Settings::HasKey("ChildDirected") ? (rr::Settings::GetInt("ChildDirected") == 1 ? 1 : 0)
+                                                            : (ConfigBool("childDirected", true) ? 1 : 0);
   return g_childDirected == 1;
 }
 
+void ChooseChildDirected(bool on) {
+  rr::Settings::SetInt("ChildDirected", on ? 1 : 0);
+  SetChildDirected(on);
+}
+
+bool BannersOnly() { return rr::Settings::GetInt("FewerAds") == 1; }
+
 void SetChildDirected(bool on) { g_childDirected = on ? 1 : 0; }
+
+int LocalDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // Days from the civil date (H. Hinnant's days_from_civil).
+  int y = local.tm_year + 1900, m = local.tm_mon + 1, d = local.tm_mday;
+  y -= m <= 2;
+  int era = (y >= 0 ? y : y - 399) / 400;
+  int yoe = y - era * 400;
+  int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::vector<std::string> PreferredLanguages() {
+  std::vector<std::string> out;
+  // The desktop's own setting first, as the shell gives it.
+  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string all = v;
+    // LANGUAGE may list several: "es:en".
+    size_t from = 0;
+    while (from <= all.size()) {
+      size_t to = all.find(':', from);
+      if (to == std::string::npos) to = all.size();
+      if (to > from) out.push_back(all.substr(from, to - from));
+      from = to + 1;
+    }
+  }
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (SDL_Locale* l = locales; l->language; ++l)
+      out.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : std::string()));
+    SDL_free(locales);
+  }
+  return out;
+}
 
 }  // namespace platform

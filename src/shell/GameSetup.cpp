@@ -10,6 +10,7 @@
 #include "platform/Consent.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "shell/GameManager.h"
+#include "shell/Language.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void RegisterGame() {
 // The objects a normal start creates in its first scenes and keeps for the
 // whole run (the ad service, the background music), for starting elsewhere.
 void CreateSurvivors() {
-  for (const char* name : {"AdsManager", "BgMusic"}) {
+  for (const char* name : {"AdsManager", "BgMusic", "PlayClock"}) {
     if (!std::filesystem::exists(rr::Assets::PrefabPath(name))) continue;
     std::string text = std::string(R"({"name": "survivors", "objects": [{"prefab": ")") + name + "\"}]}";
     auto scene = rr::SceneLoader::LoadText(text, rr::Assets::PrefabPath(name));
@@ -102,6 +103,7 @@ rr::GameHooks Hooks() {
   h.flags = AdFlags();
   h.beforeStart = [](const rr::Options& opt) {
     UseAdFlags(opt);
+    UseFamilyLanguage();
     if (opt.level >= 1) {
       GameManager& g = GameManager::Instance();
       g.SelectedLevel = opt.level;

@@ -3,12 +3,19 @@
 #include "ads/AdsManager.h"
 #include "engine/tween.h"
 #include "engine/world.h"
+#include "shell/PlayClock.h"
 
 namespace game {
 
 using namespace rr;
 
 void LoadingMenuScene::HandOff(const std::string& target) {
+  // The step is over: when the day's play time is used up, the ambulance
+  // goes to sleep instead of on to the next scene.
+  if (PlayClock::TimeUp()) {
+    PlayClock::GoToSleep();
+    return;
+  }
   sceneName = target;
   World::Get().LoadScene("LoadingMenu");
 }

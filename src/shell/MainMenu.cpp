@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/ParentalGate.h"
+#include "shell/PlayClock.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSetting.h"
 
@@ -27,6 +28,11 @@ void MainMenu::Describe(Fields& f) {
 }
 
 void MainMenu::Start() {
+  // Started again the same day after the time ran out: still asleep.
+  if (PlayClock::TimeUp()) {
+    PlayClock::GoToSleep();
+    return;
+  }
   if (AdsManager* ads = Ads()) {
     ads->Show_BannerAd1();
     ads->Show_BannerAd2();

@@ -2,8 +2,10 @@
 
 #include "ads/AdsManager.h"
 #include "engine/app.h"
+#include "engine/lang.h"
 #include "engine/world.h"
 #include "platform/Device.h"
+#include "shell/ParentsCorner.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -11,8 +13,9 @@ namespace game {
 using namespace rr;
 
 const char* ParentalGate::DigitWord(int d) {
-  static const char* words[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  return d >= 0 && d <= 9 ? words[d] : "";
+  static const char* keys[] = {"gate.digit0", "gate.digit1", "gate.digit2", "gate.digit3", "gate.digit4",
+                               "gate.digit5", "gate.digit6", "gate.digit7", "gate.digit8", "gate.digit9"};
+  return d >= 0 && d <= 9 ? Lang::Text(keys[d]).c_str() : "";
 }
 
 void ParentalGate::Describe(Fields& f) {
@@ -34,8 +37,12 @@ void ParentalGate::OnDestroy() {
 }
 
 void ParentalGate::Open(const std::string& url) {
+  Ask("open " + url, [url] { platform::OpenWebPage(url); });
+}
+
+void ParentalGate::Ask(const std::string& what, std::function<void()> passed) {
   if (!Shown) return;
-  url_ = url;
+  passed_ = std::move(passed);
   entered_.clear();
   number_.clear();
   std::string words;
@@ -54,7 +61,7 @@ void ParentalGate::Open(const std::string& url) {
     ads->Hide_BannerAd1();
   }
   Shown->SetActive(true);
-  App::Log("grown-ups' gate asks for " + number_);
+  App::Log("grown-ups' gate asks for " + number_ + " to " + what);
 }
 
 void ParentalGate::Key(int digit) {
@@ -72,9 +79,10 @@ void ParentalGate::Key(int digit) {
   waited_ = 0;
   PlayEffect(&SoundManager::NumberDialSound);
   if (entered_ == number_) {
-    std::string url = url_;
+    std::function<void()> passed = std::move(passed_);
     Hide(true);
-    platform::OpenWebPage(url);
+    App::Log("grown-ups' gate passed");
+    if (passed) passed();
   }
 }
 
@@ -85,7 +93,7 @@ void ParentalGate::Close() {
 }
 
 void ParentalGate::Hide(bool restoreBanners) {
-  url_.clear();
+  passed_ = nullptr;
   entered_.clear();
   if (Shown) Shown->SetActive(false);
   if (restoreBanners)
@@ -105,7 +113,7 @@ void ParentalGate::Update() {
 }
 
 void OpenLinkForGrownUps(const std::string& url) {
-  if (!platform::ConfigBool("parentalGate", true)) {
+  if (!platform::ConfigBool("parentalGate", true) || (ParentsCorner::Instance && ParentsCorner::Instance->showing())) {
     platform::OpenWebPage(url);
     return;
   }

@@ -7,8 +7,11 @@
 #include "shell/LoadingMenuScene.h"
 #include "shell/MainMenu.h"
 #include "shell/ParentalGate.h"
+#include "shell/ParentsCorner.h"
+#include "shell/PlayClock.h"
 #include "shell/PlayScripts.h"
 #include "shell/SaplashCode.h"
+#include "shell/SleepingAmbulance.h"
 #include "shell/SmallBehaviours.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSetting.h"
@@ -38,6 +41,9 @@ void RegisterShell() {
   rr::Registry::Add<LevelSelectionMenu>("LevelSelectionMenu");
   rr::Registry::Add<BackKey>("BackKey");
   rr::Registry::Add<ParentalGate>("ParentalGate");
+  rr::Registry::Add<ParentsCorner>("ParentsCorner");
+  rr::Registry::Add<PlayClock>("PlayClock");
+  rr::Registry::Add<SleepingAmbulance>("SleepingAmbulance");
   RegisterSmallBehaviours();
   RegisterShellPlayScripts();
 }

@@ -146,7 +146,8 @@ TEST_P(WholeGame, TheBuiltInPlayerPlaysEveryLevelInOrderAndASecondRunGoesOn) {
   }
 
   // What the flow leaves in the store: the first-run mark, every card it
-  // reached unlocked, the last unlocked card to scroll to, nothing else.
+  // reached unlocked, the last unlocked card to scroll to, the play time of
+  // this week's days, nothing else.
   e2e::StoredSettings s = e2e::ReadStore(data);
   ASSERT_TRUE(s.opened);
   EXPECT_EQ(s.integrity, "ok");
@@ -155,7 +156,8 @@ TEST_P(WholeGame, TheBuiltInPlayerPlaysEveryLevelInOrderAndASecondRunGoesOn) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(s.Int("UnlockedLevels" + std::to_string(i)), i < unlocked ? 1 : 0) << "card " << i;
   EXPECT_EQ(s.Int("PopUpValue"), unlocked - 1);
   for (auto& [key, value] : s.values) {
-    bool known = key == "Game" || key == "PopUpValue" || key.rfind("UnlockedLevels", 0) == 0;
+    bool known = key == "Game" || key == "PopUpValue" || key.rfind("UnlockedLevels", 0) == 0 || key == "PlayWeek" ||
+                 key.rfind("PlayTime", 0) == 0;
     EXPECT_TRUE(known) << "the flow stored " << key << " = " << value;
   }
 

@@ -1,7 +1,8 @@
-// The grown-ups' gate in front of the menu's web pages, played through the
-// finger: the digits written in words open the page; a wrong digit, the close
-// button, the back key's close and 20 s of nothing open nothing; a minute of
-// random tapping opens nothing; the rest of the menu stays one tap away.
+// The grown-ups' gate in front of the parents' corner and its web pages,
+// played through the finger: the digits written in words open the corner,
+// where the pages open without asking again; a wrong digit, the close button,
+// the back key's close and 20 s of nothing open nothing; a minute of random
+// tapping opens nothing; the rest of the menu stays one tap away.
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -22,6 +23,7 @@ using namespace rr;
 namespace {
 
 const std::string kGate = "Canvas/ParentalGate/Shown";
+const std::string kCorner = "Canvas/ParentsCorner/Shown";
 
 class GateTest : public rrtest::GameSceneTest {
  public:
@@ -38,6 +40,10 @@ class GateTest : public rrtest::GameSceneTest {
     GameObject* o = Find(kGate);
     return o && o->activeInHierarchy();
   }
+  bool CornerShows() {
+    GameObject* o = Find(kCorner);
+    return o && o->activeInHierarchy();
+  }
   // What a grown-up reads on the panel, as digits.
   std::string Asked() {
     std::string words = Find(kGate + "/Panel/Words")->Get<Text>()->text, out, w;
@@ -52,17 +58,20 @@ class GateTest : public rrtest::GameSceneTest {
   void Press(char digit) { Tap(kGate + "/Panel/Key" + std::string(1, digit)); }
 };
 
-TEST_F(GateTest, TheRightDigitsOpenEachPageAndNothingElseDoes) {
-  for (const char* button : {"Canvas/PrivacyButton", "Canvas/RateButton", "Canvas/MoreGamesButton"}) {
+TEST_F(GateTest, TheRightDigitsOpenTheCornerWhereEachPageOpensWithoutAskingAgain) {
+  Tap("Canvas/ParentsButton");
+  ASSERT_TRUE(GateShows()) << "the corner is behind the gate";
+  EXPECT_FALSE(CornerShows());
+  std::string n = Asked();
+  ASSERT_EQ(n.size(), 3u);
+  for (char d : n) Press(d);
+  EXPECT_FALSE(GateShows());
+  ASSERT_TRUE(CornerShows());
+  for (const char* button : {"PrivacyButton", "RateButton", "MoreGamesButton"}) {
     SCOPED_TRACE(button);
     size_t before = App::openedUrls.size();
-    Tap(button);
-    ASSERT_TRUE(GateShows()) << "a link goes to the gate first";
-    EXPECT_EQ(App::openedUrls.size(), before);
-    std::string n = Asked();
-    ASSERT_EQ(n.size(), 3u);
-    for (char d : n) Press(d);
-    EXPECT_FALSE(GateShows());
+    Tap(kCorner + "/Panel/" + button);
+    EXPECT_FALSE(GateShows()) << "the grown-up has passed the gate already";
     ASSERT_EQ(App::openedUrls.size(), before + 1);
   }
   EXPECT_EQ(App::openedUrls[0].rfind("https://", 0), 0u);
@@ -94,16 +103,17 @@ TEST_F(GateTest, AWrongDigitTheCloseButtonOrAPauseOpenNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Tap("Canvas/PrivacyButton");
+    Tap("Canvas/ParentsButton");
     ASSERT_TRUE(GateShows());
     c.act(*this, Asked());
     EXPECT_FALSE(GateShows());
+    EXPECT_FALSE(CornerShows());
     EXPECT_TRUE(App::openedUrls.empty());
   }
   // Each time the gate asks for a new number.
   std::set<std::string> asked;
   for (int i = 0; i < 6; ++i) {
-    Tap("Canvas/PrivacyButton");
+    Tap("Canvas/ParentsButton");
     asked.insert(Asked());
     Tap(kGate + "/Panel/CloseButton");
   }
@@ -111,7 +121,7 @@ TEST_F(GateTest, AWrongDigitTheCloseButtonOrAPauseOpenNothing) {
 }
 
 TEST_F(GateTest, WhileItShowsTheMenuUnderItTakesNoTouchesButTheMenuIsOneTapAwayOtherwise) {
-  Tap("Canvas/PrivacyButton");
+  Tap("Canvas/ParentsButton");
   ASSERT_TRUE(GateShows());
   Tap("Canvas/PlayButton");  // under the gate
   StepSeconds(1.0f);
@@ -137,13 +147,14 @@ TEST_F(GateTest, AMinuteOfRandomTapsOpensNothing) {
     int opened = 0;
     for (int tap = 0; tap < 600; ++tap) {  // a tap every 0.1 s
       if (!GateShows()) {
-        Tap("Canvas/PrivacyButton");
+        Tap("Canvas/ParentsButton");
         ++opened;
       }
       Vec2 p{x(rng), y(rng)};
       Down(p);
       Up(p);
       StepFrames(4);
+      ASSERT_FALSE(CornerShows()) << "tap " << tap;
       if (World::Get().activeSceneName() != "2.MainMenuScene") break;
     }
     EXPECT_GT(opened, 5) << "the taps reached the gate";
@@ -155,15 +166,17 @@ TEST_F(GateTest, AMinuteOfRandomTapsOpensNothing) {
 
 namespace {
 
-// With "parentalGate": false in the config the links open at once.
-TEST_F(GateTest, SwitchedOffInTheConfigTheLinksOpenAtOnce) {
+// With "parentalGate": false in the config the corner and its links open at once.
+TEST_F(GateTest, SwitchedOffInTheConfigTheCornerAndItsLinksOpenAtOnce) {
   std::string dir = rrtest::TempDir("config");
   FILE* f = std::fopen((dir + "/config.json").c_str(), "w");
   std::fputs(R"({"parentalGate": false, "privacyPolicyUrl": "https://example.com/privacy"})", f);
   std::fclose(f);
   std::string saved = Assets::dataDir;
   Assets::dataDir = dir;
-  Tap("Canvas/PrivacyButton");
+  Tap("Canvas/ParentsButton");
+  EXPECT_TRUE(CornerShows());
+  Tap(kCorner + "/Panel/PrivacyButton");
   Assets::dataDir = saved;
   EXPECT_FALSE(GateShows());
   ASSERT_EQ(App::openedUrls.size(), 1u);

@@ -265,7 +265,7 @@ TEST_F(ShellFlow, TheMenuAsksBeforeQuitting) {
   Start("2.MainMenuScene");
   Tap("Canvas/ExitButton");
   ASSERT_TRUE(Shows("Canvas/ExitPanel"));
-  Tap("Canvas/RateButton");  // covered by the question: nothing happens behind it
+  Tap("Canvas/ParentsButton");  // covered by the question: nothing happens behind it
   EXPECT_FALSE(Shows("Canvas/ParentalGate/Shown"));
   EXPECT_TRUE(App::openedUrls.empty());
   Tap("Canvas/ExitPanel/Panel/NoButton");

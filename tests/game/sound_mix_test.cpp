@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -105,19 +105,16 @@ TEST(SoundMix, LoopsDuckWhileSomeoneSpeaksAndComeBackAfter) {
 }
 
 TEST(SoundMix, TheSpokenLinesAreTheOnesTheVoiceRecords) {
-  // every line speak.sh records is known to the mix as speech, and nothing else
-  std::ifstream in(fs::path(RR_TEST_DATA).parent_path().parent_path() / "tools/synth/speak.sh");
-  ASSERT_TRUE(in) << "tools/synth/speak.sh";
-  std::string line;
-  std::regex say(R"(^say ([A-Za-z0-9_]+) )");
+  // every line the English catalogue speaks is known to the mix as speech
+  // (in any language's folder), and nothing else
+  std::ifstream in(fs::path(RR_TEST_DATA).parent_path().parent_path() / "assets/lang/en.json");
+  ASSERT_TRUE(in) << "assets/lang/en.json";
+  nlohmann::json en = nlohmann::json::parse(in);
   int lines = 0;
-  while (std::getline(in, line)) {
-    std::smatch m;
-    if (std::regex_search(line, m, say)) {
-      ++lines;
-      EXPECT_TRUE(IsSpokenClip(m[1].str())) << m[1];
-      EXPECT_TRUE(IsSpokenClip("fr/" + m[1].str())) << m[1];
-    }
+  for (auto& [name, text] : en["spoken"].items()) {
+    ++lines;
+    EXPECT_TRUE(IsSpokenClip(name)) << name;
+    EXPECT_TRUE(IsSpokenClip("fr/" + name)) << name;
   }
   EXPECT_GE(lines, 10);
   for (const char* notSpoken : {"WoohSound", "Call911", "Music_Menu", "BoyCrySound", ""})

@@ -22,7 +22,7 @@ set(RR_CLIP_FIELDS
   LevelSelectionSound OpenDoorSound PlaneMovingSound TapAtPumpSound
   TapAtValveSound TruckSound WaterSpillSound WaterSaprayOut WaterPipeSound
   GirlSlipSound ThermometerSound BonesStapleSound)
-set(RR_EXTRA_CLIPS Cheer1 Cheer2 Cheer3 Cheer4 Music_Menu SleepyTvSound
+set(RR_EXTRA_CLIPS Cheer1 Cheer2 Cheer3 Cheer4 Music_Menu SleepyTvSound Music_Lullaby AlmostUpSound
   # the phone's spoken prompt, one per emergency number
   SayCall911 SayCall112 SayCall999 SayCall000)
 # The clips played repeating; each must wrap around without a click.
@@ -31,4 +31,4 @@ set(RR_LOOP_CLIPS
   BPMachineSound XraySound LaserWorking FireFighterCarHornSound
   PetrolWaterRefuelSound MotorBikeSound OilSound BoyCrySound CarMovingSound
   GirlWalkSound FireSound FireFighterWaterSound FireFightertruckIdealSound
-  HelicopterFlyingSound PlaneMovingSound TruckSound Music_Menu)
+  HelicopterFlyingSound PlaneMovingSound TruckSound Music_Menu Music_Lullaby)

@@ -76,9 +76,55 @@ Buf menu_tune() {
   return song;
 }
 
+// The sleeping ambulance's lullaby: 8 bars of 3/4 at 66 beats a minute
+// (about 22 s) in F major, a music-box melody over a slow sine pad, very
+// quiet, looping back into itself.
+constexpr double kLullBeat = 60.0 / 66;
+constexpr double kLullBar = 3 * kLullBeat;
+struct LullBar {
+  std::array<int, 3> chord;
+  std::array<int, 6> tune;  // eighths
+};
+// F  C  Dm Bb | F  C  Bb C
+const std::array<LullBar, 8> kLullaby = {{
+    {{53, 57, 60}, {72, R, 69, R, 65, R}},
+    {{48, 55, 64}, {67, R, 64, 67, 72, R}},
+    {{50, 57, 62}, {69, R, 65, R, 62, R}},
+    {{46, 53, 62}, {65, R, 67, R, 69, R}},
+    {{53, 57, 60}, {72, R, 74, 72, 69, R}},
+    {{48, 55, 64}, {67, R, 64, R, 60, R}},
+    {{46, 53, 62}, {62, R, 65, R, 69, R}},
+    {{48, 55, 64}, {67, R, R, R, 64, R}},
+}};
+
+Buf lullaby() {
+  Buf song = silence(8 * kLullBar), melody = song, pad = song;
+  for (int bar = 0; bar < 8; ++bar) {
+    const LullBar& b = kLullaby[size_t(bar)];
+    double t0 = bar * kLullBar;
+    for (int e = 0; e < 6; ++e) {
+      if (b.tune[size_t(e)] == R) continue;
+      mix_wrap(melody, glock(midi(b.tune[size_t(e)]), 1.4), t0 + e * kLullBeat / 2, e == 0 ? 0.9 : 0.7);
+    }
+    Buf chord = silence(kLullBar + 0.8);
+    for (int n : b.chord) mix(chord, tone(seconds(chord), midi(n)), 0, 0.6);
+    adsr(chord, 0.8, 0.6, 0.7, 0.8);
+    mix_wrap(pad, chord, t0, 1.0);
+  }
+  melody = circular(melody, [](Buf& x) {
+    lowpass(x, 3500);
+    echo(x, kLullBeat, 0.35, 0.3);
+  });
+  mix(song, melody, 0, 0.8);
+  mix(song, pad, 0, 0.06);
+  start_at_zero(song, 0.01);
+  return song;
+}
+
 }  // namespace
 
 void add_music(Table& t) {
+  t.push_back({"Music_Lullaby", ClipKind::Music, "quiet music-box lullaby over a slow pad, 8 bars of 3/4", lullaby});
   t.push_back({"Music_Menu", ClipKind::Music, "cheerful marimba tune over plucked bass, pad and shaker, 12 bars", menu_tune});
 }
 

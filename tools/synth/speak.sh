@@ -1,13 +1,22 @@
 #!/bin/sh
-# speak.sh OUTDIR: records the game's spoken lines and turns them into
-# 22050 Hz mono 16-bit WAVs, trimmed and levelled like the effects.
-# Runs after rr-synth, so a spoken line replaces its wordless stand-in.
+# speak.sh OUTDIR LINES FESTIVAL_VOICE ESPEAK_VOICE [ESPEAK_SPEED] [FESTIVAL_ENCODING]
+# Records one language's spoken lines and turns them into 22050 Hz mono
+# 16-bit WAVs in OUTDIR, trimmed and levelled like the effects. LINES is a
+# file of "name<TAB>text" lines (voices.cmake writes it from the language's
+# catalogue, assets/lang/<code>.json).
 #
-# The voice is festival's US English "slt" HTS voice (Debian packages
-# festival and festvox-us-slt-hts): warm and natural. Without it the lines
-# are spoken by espeak-ng, which is clear but robotic.
+# The voice is the catalogue's festival voice (English: festival's US "slt"
+# HTS voice, Debian festvox-us-slt-hts; Italian: festvox-italp16k), warm
+# and natural. A language without a festival voice (FESTIVAL_VOICE "-"), or
+# a machine without it, speaks with espeak-ng's voice for the language, at
+# the catalogue's slow, friendly pace.
 set -eu
-out=${1:?usage: speak.sh OUTDIR}
+out=${1:?usage: speak.sh OUTDIR LINES FESTIVAL_VOICE ESPEAK_VOICE [ESPEAK_SPEED] [FESTIVAL_ENCODING]}
+lines=${2:?no lines file}
+festival_voice=${3:?no festival voice (- for none)}
+espeak_voice=${4:?no espeak-ng voice}
+espeak_speed=${5:-125}
+encoding=${6:-}
 if ! command -v sox >/dev/null 2>&1; then
   echo "speak.sh: 'sox' not found; install the sox package" >&2
   exit 1
@@ -16,19 +25,16 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 
-FESTIVAL_VOICE=${RR_FESTIVAL_VOICE:-voice_cmu_us_slt_arctic_hts}
-ESPEAK_VOICE=${RR_VOICE:-en-us+f3}
-
 engine=
-if command -v text2wave >/dev/null 2>&1 &&
-  echo "Hello." | text2wave -eval "($FESTIVAL_VOICE)" -o "$tmp/probe.wav" >/dev/null 2>&1 &&
+if [ "$festival_voice" != - ] && command -v text2wave >/dev/null 2>&1 &&
+  echo "Hello." | text2wave -eval "($festival_voice)" -o "$tmp/probe.wav" >/dev/null 2>&1 &&
   [ -s "$tmp/probe.wav" ]; then
   engine=festival
 elif command -v espeak-ng >/dev/null 2>&1; then
   engine=espeak-ng
-  echo "speak.sh: festival with festvox-us-slt-hts not found; speaking with espeak-ng instead" >&2
+  [ "$festival_voice" = - ] || echo "speak.sh: festival's $festival_voice not found; speaking with espeak-ng's $espeak_voice instead" >&2
 else
-  echo "speak.sh: no voice: install festival and festvox-us-slt-hts (or espeak-ng)" >&2
+  echo "speak.sh: no voice: install festival and the language's festvox voice (or espeak-ng)" >&2
   exit 1
 fi
 
@@ -37,11 +43,17 @@ say() {
   text=$2
   if [ "$engine" = festival ]; then
     # A touch slower and brighter than the voice speaks by itself: friendly
-    # and easy to follow for a small child.
-    printf '%s\n' "$text" | text2wave -eval "($FESTIVAL_VOICE)" -o "$tmp/$name.raw.wav"
+    # and easy to follow for a small child. Festival reads its voice's own
+    # encoding (the Italian voice: Latin-1).
+    if [ -n "$encoding" ]; then
+      printf '%s\n' "$text" | iconv -f UTF-8 -t "$encoding//TRANSLIT" >"$tmp/$name.txt"
+    else
+      printf '%s\n' "$text" >"$tmp/$name.txt"
+    fi
+    text2wave -eval "($festival_voice)" -o "$tmp/$name.raw.wav" "$tmp/$name.txt"
     shape="tempo -s 0.9 pitch 120"
   else
-    espeak-ng -v "$ESPEAK_VOICE" -s 125 -p 62 -g 3 -w "$tmp/$name.raw.wav" "$text"
+    espeak-ng -v "$espeak_voice" -s "$espeak_speed" -p 62 -g 4 -w "$tmp/$name.raw.wav" "$text"
     shape=""
   fi
   # trim the silence around the words, leave a short breath, soften the
@@ -63,20 +75,11 @@ say() {
   mv "$tmp/$name.level.wav" "$out/$name.wav"
 }
 
-say YouDidItSound "You did it!"
-say CoolSound "Cool!"
-say So_GoodSound "So good!"
-say LetsPlay "Let's play!"
-say CharacterLetsGoSound "Let's go!"
-say ChoseFavoriteCharacterSound "Choose your favourite!"
-say Cheer1 "Yay!"
-say Cheer2 "Great job!"
-say Cheer3 "Awesome!"
-say Cheer4 "Well done!"
-# The phone's prompt: the emergency number of the player's region, said
-# digit by digit the way a child dials it.
-say SayCall911 "Call nine, one, one!"
-say SayCall112 "Call one, one, two!"
-say SayCall999 "Call nine, nine, nine!"
-say SayCall000 "Call triple zero!"
-echo "speak.sh: 14 spoken lines ($engine) -> $out"
+count=0
+tab=$(printf '\t')
+while IFS="$tab" read -r name text; do
+  [ -n "$name" ] || continue
+  say "$name" "$text"
+  count=$((count + 1))
+done <"$lines"
+echo "speak.sh: $count spoken lines ($engine) -> $out"

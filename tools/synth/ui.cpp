@@ -120,6 +120,10 @@ void add_ui(Table& t) {
   add("PlayButtonSound", "bouncy rising marimba run with a shimmer", play_button);
   add("PopUpShowSound", "rising bloop with a bell", [] { return popup(true); });
   add("PopUpCloseSound", "falling bloop settling with a soft knock", [] { return popup(false); });
+  // A minute of play left: two soft falling bells, nothing that alarms.
+  add("AlmostUpSound", "two soft falling music-box notes", [] {
+    return play(V::Glock, {{0, 81, 0.9}, {0.35, 76, 1.2}});
+  });
   add("SleepyTvSound", "sleepy falling yawn on soft marimba and a tiny snore", sleepy_tv);
   add("CheckUpItemSelectSound", "two-note bell blip", [] { return play(V::Glock, {{0, 88, 0.15}, {0.06, 93, 0.22}}); });
   add("LevelSelectionSound", "marimba note with a bell on top", [] {
