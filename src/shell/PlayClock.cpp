@@ -151,6 +151,12 @@ void PlayClock::PlayOn() {
   App::Log("play time: a grown-up lets play go on");
 }
 
+void PlayClock::ResetClassState() {
+  unsaved_ = 0;
+  unsavedDay_ = 0;
+  clock = nullptr;
+}
+
 void PlayClock::GoToSleep() {
   Save();
   App::Log("play time: used up for today; the ambulance goes to sleep");

@@ -54,6 +54,8 @@ class PlayClock : public rr::Behaviour {
   static void GoToSleep();
   // Keep the seconds counted so far in the store.
   static void Save();
+  // Tests: nothing counted, the device's clock.
+  static void ResetClassState();
 
  private:
   static bool Counting();

@@ -18,13 +18,19 @@ void SleepingAmbulance::Describe(Fields& f) {
   f.op("GrownUps", [this] { GrownUps(); });
 }
 
-void SleepingAmbulance::Start() {
-  // No ads around a sleeping ambulance.
+namespace {
+// No ads around a sleeping ambulance (also those that load while it sleeps).
+void HideBanners() {
   if (AdsManager* ads = Ads()) {
     ads->Hide_BannerAd1();
     ads->Hide_BannerAd2();
     ads->Hide_BannerAd_Medium();
   }
+}
+}  // namespace
+
+void SleepingAmbulance::Start() {
+  HideBanners();
   // The menu's music holder plays the lullaby until play comes back (muted
   // as the grown-up set it).
   musicHolder_ = World::Get().FindWithTag("BGAudioSource");
@@ -59,6 +65,7 @@ void SleepingAmbulance::Update() {
   sinceCheck_ += Time::unscaledDeltaTime;
   if (sinceCheck_ < 1) return;
   sinceCheck_ = 0;
+  HideBanners();
   if (!PlayClock::TimeUp()) Wake();
 }
 
