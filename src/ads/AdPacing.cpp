@@ -91,6 +91,7 @@ std::string AdPacing::TooSoon(double playTime) const {
 }
 
 AdPacing::Answer AdPacing::Interstitial(double playTime, bool fingerDown) const {
+  if (platform::BannersOnly()) return {Verdict::Decline, "a grown-up chose fewer ads (banners only)"};
   if (!families()) return {};
   if (scene_ != kLoading) return {Verdict::Decline, "not at a break between two scenes (asked in " + scene_ + ")"};
   if (loadingScenes_ <= 1) return {Verdict::Decline, "the first scene change after launch"};
@@ -102,6 +103,7 @@ AdPacing::Answer AdPacing::Interstitial(double playTime, bool fingerDown) const 
 }
 
 AdPacing::Answer AdPacing::AppOpen(double playTime, bool fingerDown, bool childDirected) const {
+  if (platform::BannersOnly()) return {Verdict::Decline, "a grown-up chose fewer ads (banners only)"};
   if (!families()) return {};
   if (childDirected) return {Verdict::Decline, "a child-directed game shows no app-open ad"};
   if (awayFor_ < kAppOpenAwaySeconds)

@@ -485,7 +485,8 @@ void AdsManager::ShowRewardedInterstitialAd(Delegate_Reward reward) {
 bool AdsManager::IsRewardAdReady() const { return IsRewardedAdReady() || IsRewardedInterstitialAdReady(); }
 
 bool AdsManager::ShowRewardOrNoAdSign(Delegate_Reward reward) {
-  if (!App::InternetReachable() || !isAdsInitialized || !IsRewardAdReady()) {
+  // "Fewer ads" (the parents' corner): banners only, so no reward film either.
+  if (platform::BannersOnly() || !App::InternetReachable() || !isAdsInitialized || !IsRewardAdReady()) {
     ShowNoAdSign();
     return false;
   }

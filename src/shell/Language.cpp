@@ -42,7 +42,7 @@ std::string MinutesText(int seconds) {
 const std::vector<std::string>& TextKeysUsedByCode() {
   static const std::vector<std::string> keys = {
       "gate.digit0", "gate.digit1", "gate.digit2", "gate.digit3", "gate.digit4", "gate.digit5", "gate.digit6",
-      "gate.digit7", "gate.digit8", "gate.digit9", "corner.today", "corner.week", "corner.ads.often",
+      "gate.digit7", "gate.digit8", "gate.digit9", "corner.today", "corner.week", "corner.ads.often", "corner.ads.often.spec",
       "time.minute", "time.minutes"};
   return keys;
 }

@@ -1,13 +1,10 @@
 #include "shell/ParentsCorner.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "ads/AdPacing.h"
 #include "ads/AdsManager.h"
 #include "engine/app.h"
-#include "engine/assets.h"
 #include "engine/lang.h"
 #include "engine/store.h"
 #include "engine/world.h"
@@ -25,17 +22,12 @@ using namespace rr;
 namespace {
 
 // The least play between two full-screen ads, in whole minutes (rounded
-// down, so "at most once every N minutes" holds).
+// down, so "at most every N minutes" holds); 0 when the ad service shows
+// them as they come (the spec pacing).
 int AdGapMinutes() {
-  std::ifstream in(std::filesystem::path(Assets::dataDir) / "config.json");
-  double gap = 150;
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    if (j.is_object() && j.contains("interstitialGapSeconds") && j["interstitialGapSeconds"].is_number())
-      gap = j["interstitialGapSeconds"].get<double>();
-  } catch (const std::exception&) {
-  }
-  return std::max(1, int(gap / 60));
+  AdPacing pacing = AdPacing::FromConfig();
+  if (!pacing.families()) return 0;
+  return std::max(1, int(pacing.gapSeconds / 60));
 }
 
 }  // namespace
@@ -147,7 +139,10 @@ void ParentsCorner::Refresh() {
   set(ChildSwitch, platform::ChildDirected());
   set(FewerSwitch, platform::BannersOnly());
   if (LanguageName) LanguageName->text = Lang::current().name;
-  if (AdsOften) AdsOften->text = FormatText("corner.ads.often", std::to_string(AdGapMinutes()));
+  if (AdsOften) {
+    int gap = AdGapMinutes();
+    AdsOften->text = gap ? FormatText("corner.ads.often", std::to_string(gap)) : Lang::Text("corner.ads.often.spec");
+  }
 }
 
 void ParentsCorner::Limit(int index) {

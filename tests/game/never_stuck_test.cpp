@@ -69,7 +69,7 @@ TEST_F(NeverStuck, TheBuiltInPlayerClosesAPopupItFindsOpenAndPlaysOn) {
   const Case cases[] = {
       {"2.MainMenuScene", "Canvas/SettingsButton", 0, false},
       {"2.MainMenuScene", "Canvas/ExitButton", 0, false},
-      {"2.MainMenuScene", "Canvas/PrivacyButton", 0, false},  // the parents' gate
+      {"2.MainMenuScene", "Canvas/ParentsButton", 0, false},  // the grown-ups' gate
       {"4.LevelSelection", "Canvas/Scroll/Content/Card2/Lock", 0, false},
       {"6.PetrolPumpScene", "Canvas/SettingsBtn", 4, false},
       {"5.AmbulanceWorkingScene", "Canvas/SettingsBtn", 5, true},

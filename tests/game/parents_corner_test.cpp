@@ -5,6 +5,7 @@
 // nothing else.
 #include <sstream>
 
+#include "ads/AdPacing.h"
 #include "ads/AdsManager.h"
 #include "engine/components.h"
 #include "engine/lang.h"
@@ -155,6 +156,19 @@ TEST_F(CornerTest, EachSwitchChangesTheSettingItNames) {
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->Get<AudioSource>()->mute());
   EXPECT_TRUE(platform::ChildDirected());
+
+  // "Fewer ads": the ad service's pacing refuses every full-screen ad, where
+  // it would have shown one (a break between two steps of a level).
+  game::AdPacing pacing;
+  for (const char* scene : {"4.LevelSelection", "LoadingMenu", "5.AmbulanceWorkingScene", "LoadingMenu"})
+    pacing.SceneStarted(scene, 0);
+  pacing.SceneStarted("LoadingMenu", 400);
+  EXPECT_EQ(pacing.Interstitial(405, false).verdict, game::AdPacing::Verdict::Show);
+  Tap(panel + "FewerSwitch");
+  game::AdPacing::Answer a = pacing.Interstitial(405, false);
+  EXPECT_EQ(a.verdict, game::AdPacing::Verdict::Decline);
+  EXPECT_NE(a.why.find("fewer ads"), std::string::npos) << a.why;
+  EXPECT_EQ(pacing.AppOpen(405, false, false).verdict, game::AdPacing::Verdict::Decline);
 }
 
 }  // namespace
