@@ -127,6 +127,8 @@ SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   OutputSize(outW_, outH_);
   artScale_ = ArtScale(outH_);
 }
@@ -514,8 +516,14 @@ void SdlRenderer::ExtendBackground(const SpriteTex& st, const Affine& m, Vec2 mn
   float texel = 0.5f / std::max(1.f, float(st.h) * artScale_) * (v1 - v0);  // the middle of the edge row
   // One row stretched: any sampling gives the same colours.
   eitherFilter_ = true;
-  if (hi.y >= ref - 1 && hi.y < half) Quad(st.tex, true, world, {lo.x, hi.y}, {hi.x, half}, u0, v0 + texel, u1, v0 + texel, c);
-  if (lo.y <= -ref + 1 && lo.y > -half) Quad(st.tex, true, world, {lo.x, -half}, {hi.x, lo.y}, u0, v1 - texel, u1, v1 - texel, c);
+  // SDL's software renderer (headless pictures, a desktop with no GPU)
+  // draws a quad whose texture is less than a texel tall as blank white: it
+  // samples the whole edge row, which it reads without blending anyway.
+  const float in = software_ ? texel : 0, out = software_ ? texel : 0;
+  if (hi.y >= ref - 1 && hi.y < half)
+    Quad(st.tex, true, world, {lo.x, hi.y}, {hi.x, half}, u0, v0 + texel - out, u1, v0 + texel + in, c);
+  if (lo.y <= -ref + 1 && lo.y > -half)
+    Quad(st.tex, true, world, {lo.x, -half}, {hi.x, lo.y}, u0, v1 - texel - in, u1, v1 - texel + out, c);
   eitherFilter_ = false;
 }
 

@@ -119,6 +119,7 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Texture*> pages_;
   std::unordered_map<SDL_Texture*, OwnTex> own_;
   bool eitherFilter_ = false;  // the quads being made may be sampled either way
+  bool software_ = false;      // SDL's software renderer (no GPU)
   bool smallFirst_ = false;
   std::vector<std::string> later_;  // drawn from small copies, the full art on its way
   bool laterAsked_ = false;

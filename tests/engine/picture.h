@@ -17,18 +17,24 @@ struct Picture {
   int w = 0, h = 0;
   std::vector<Uint32> px;  // ARGB, row by row
   Uint32 at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
-  // The share of the pixels in [x0, x1) x [y0, y1) that are the letterbox
-  // bars' night blue (what shows where nothing is drawn).
-  float BarShare(int x0, int y0, int x1, int y1) const {
-    int bar = 0, all = 0;
+  // The share of the pixels in [x0, x1) x [y0, y1) of this colour (0xRRGGBB).
+  float Share(Uint32 rgb, int x0, int y0, int x1, int y1) const {
+    int hit = 0, all = 0;
     for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
       for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
         Uint32 p = at(x, y);
-        int r = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
-        bar += std::abs(r - 0x1D) <= 2 && std::abs(g - 0x35) <= 2 && std::abs(b - 0x57) <= 2;
+        bool same = true;
+        for (int sh = 0; sh < 24; sh += 8) same = same && std::abs(int((p >> sh) & 255) - int((rgb >> sh) & 255)) <= 2;
+        hit += same;
         ++all;
       }
-    return all ? float(bar) / float(all) : 0.f;
+    return all ? float(hit) / float(all) : 0.f;
+  }
+  // Where nothing is drawn: the letterbox bars' night blue, or the blank
+  // white of a picture that failed to draw.
+  float BarShare(int x0, int y0, int x1, int y1) const { return Share(0x1D3557, x0, y0, x1, y1); }
+  float BlankShare(int x0, int y0, int x1, int y1) const {
+    return BarShare(x0, y0, x1, y1) + Share(0xFFFFFF, x0, y0, x1, y1);
   }
 };
 

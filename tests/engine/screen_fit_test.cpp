@@ -144,13 +144,18 @@ TEST_F(ScreenFit, AfterALiveResizeTheBackgroundReachesEveryEdge) {
     // A bar would be the whole band; the art's own night-blue outlines are a few pixels.
     if (band > 0) {
       EXPECT_GT(band, 30);
-      EXPECT_LT(pic.BarShare(0, 0, s.w, band), 0.05f) << "top band";
-      EXPECT_LT(pic.BarShare(0, s.h - band, s.w, s.h), 0.05f) << "bottom band";
+      EXPECT_LT(pic.BlankShare(0, 0, s.w, band), 0.05f) << "top band";
+      EXPECT_LT(pic.BlankShare(0, s.h - band, s.w, s.h), 0.05f) << "bottom band";
+      // Carried on: the band is the colour of the picture's own edge row.
+      for (int x : {40, s.w / 3, s.w / 2}) {
+        EXPECT_TRUE(enginetest::Alike(pic.at(x, band / 2), pic.at(x, band + 2))) << "top, x " << x;
+        EXPECT_TRUE(enginetest::Alike(pic.at(x, s.h - band / 2), pic.at(x, s.h - band - 3))) << "bottom, x " << x;
+      }
     }
     if (s.w == 2640) {
       EXPECT_EQ(side, 120);
-      EXPECT_LT(pic.BarShare(0, 0, side, s.h), 0.05f) << "left side";
-      EXPECT_LT(pic.BarShare(s.w - side, 0, s.w, s.h), 0.05f) << "right side";
+      EXPECT_LT(pic.BlankShare(0, 0, side, s.h), 0.05f) << "left side";
+      EXPECT_LT(pic.BlankShare(s.w - side, 0, s.w, s.h), 0.05f) << "right side";
       // The side carries on the picture's own edge, turned over: the columns
       // either side of the edge of the 2400 drawn look alike.
       for (int y : {400, 540, 1000}) EXPECT_TRUE(enginetest::Alike(pic.at(s.w - side + 1, y), pic.at(s.w - side - 2, y))) << y;

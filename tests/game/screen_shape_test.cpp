@@ -323,18 +323,19 @@ TEST_F(EveryShape, AfterALiveResizeArtFillsTheBandsAndDimsCoverTheScreen) {
       Refit(s.w, s.h);
       StepFrames(1);
       for (GameObject* r : World::Get().allRoots()) ExpectDimsCover(r);
+      if (std::getenv("FRESH")) renderers[k] = std::make_unique<SdlRenderer>(nullptr, s.w, s.h);
       enginetest::Picture pic = enginetest::Draw(*renderers[k], dataDir);
       ASSERT_EQ(pic.w, s.w);
       int band = std::max(0, int((float(s.h) - 1080 * Screen::scale) / 2));
       int side = std::max(0, int((float(s.w) - 2400 * Screen::scale) / 2));
       // A bar would be the whole band; the art's own night-blue outlines are a few pixels.
       if (band > 0) {
-        EXPECT_LT(pic.BarShare(0, 0, s.w, band), 0.1f) << "top band";
-        EXPECT_LT(pic.BarShare(0, s.h - band, s.w, s.h), 0.1f) << "bottom band";
+        EXPECT_LT(pic.BlankShare(0, 0, s.w, band), 0.1f) << "top band";
+        EXPECT_LT(pic.BlankShare(0, s.h - band, s.w, s.h), 0.1f) << "bottom band";
       }
       if (side > 0) {
-        EXPECT_LT(pic.BarShare(0, 0, side, s.h), 0.1f) << "left side";
-        EXPECT_LT(pic.BarShare(s.w - side, 0, s.w, s.h), 0.1f) << "right side";
+        EXPECT_LT(pic.BlankShare(0, 0, side, s.h), 0.1f) << "left side";
+        EXPECT_LT(pic.BlankShare(s.w - side, 0, s.w, s.h), 0.1f) << "right side";
       }
       if (const char* dir = std::getenv("RR_SHOT_DIR"))
         renderers[k]->SavePng(std::string(dir) + "/" + c.scene + (c.washing ? "-washing" : "") + "-" + std::to_string(s.w) + ".png");
