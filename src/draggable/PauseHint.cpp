@@ -184,6 +184,8 @@ void PauseHint::Show(HintTarget* t, GameObject* dest) {
   dest_ = dest;
   since_ = 0;
   recheck_ = 0.5f;
+  cycle_ = 0;
+  ++carries_;
   Hand->SetActive(true);
   Place();
   App::Log("hint " + t->gameObject()->name());
@@ -204,6 +206,10 @@ void PauseHint::Place() {
   float press = 0;  // 0 up, 1 pressed in
   if (dest_) {
     const float cycle = 2.4f;
+    if (unsigned n = unsigned(since_ / cycle); n != cycle_) {
+      cycle_ = n;
+      ++carries_;
+    }
     float t = std::fmod(since_, cycle);
     Vec2 to = Player::WorldCentre(dest_);
     if (t < 0.4f) {

@@ -67,6 +67,9 @@ class PauseHint : public rr::Behaviour {
   const HintTarget* target() const { return target_; }
   // Where the hand carries the target to (null for a tap).
   const rr::GameObject* destination() const { return dest_; }
+  // Counts each time the hand starts to show a carry (or a tap) anew: a
+  // scene with several places left may move the place on at each.
+  unsigned carries() const { return carries_; }
   // The ready target that comes first (null: nothing to point at); with
   // popupsOnly, only a popup's way out.
   static HintTarget* Current(rr::GameObject*& dest, bool popupsOnly = false);
@@ -83,6 +86,7 @@ class PauseHint : public rr::Behaviour {
   HintTarget* target_ = nullptr;
   rr::GameObject* dest_ = nullptr;
   rr::Vec3 restScale_{1, 1, 1};
+  unsigned carries_ = 0, cycle_ = 0;
 };
 
 }  // namespace game

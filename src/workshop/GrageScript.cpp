@@ -1,9 +1,11 @@
 #include "workshop/GrageScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "draggable/PauseHint.h"
 #include "engine/store.h"
 #include "draggable/GrageToolDrag.h"
 #include "engine/player.h"
@@ -106,6 +108,7 @@ void GrageScript::Describe(Fields& f) {
   f.ref("HandIndications", HandIndications);
   f.ref("LevelParticle", LevelParticle);
   f.ref("HintSpot", HintSpot);
+  f.ref("HintMarker", HintMarker);
   f.op("SelectionFunction", [this] { SelectionFunction(); });
   f.op("BackToLevel_Method", [this] { BackToLevel_Method(); });
   f.op("SettingPopUpOn", [this] { SettingPopUpOn(); });
@@ -125,6 +128,7 @@ void GrageScript::Start() {
   // The drops soaped on join the second list while the child rubs: room
   // for all of them now.
   AllDropsObj2.reserve(AllDropsObj2.size() + AllDropsObj.size());
+  polishTargets_.reserve(AllDropsObj2.capacity() + PolishObj.size());
   const GameManager& g = GameManager::Instance();
   if (g.MakingWork) {
     Show(BG1, true);
@@ -280,7 +284,9 @@ void GrageScript::ToolArrived() {
     case 6:
       BarValueIncrease = 0.215f;
       for (GameObject* t : PolishObj) MakeArea(t, {1277, 500}, {-9.76f, 0});
-      for (GameObject* t : AllDropsObj2) MakeArea(t, {50, 50}, {0, 0});
+      // The drops as big as they show (a smaller area hides them from a
+      // brush passing close by).
+      for (GameObject* t : AllDropsObj2) MakeArea(t, {70, 70}, {0, 0});
       Counter1 = 7;
       break;
     case 7:
@@ -291,7 +297,9 @@ void GrageScript::ToolArrived() {
     default:
       return;
   }
-  stepTotal_ = StepTargets(step_).size();
+  const std::vector<GameObject*>* lists[2] = {nullptr, nullptr};
+  int n = StepLists(step_, lists);
+  for (int i = 0; i < 2; ++i) stepDirt_[i] = i < n ? DirtLeft(step_, *lists[i]) : 0;
   if (interstitial)
     if (AdsManager* ads = Ads()) ads->Show_Ad_Inter(nullptr, false);
 }
@@ -340,13 +348,55 @@ float PartDone(int step, const GameObject* t) {
   }
 }
 
+// A picture's area on the screen, in canvas units squared.
+float Area(const GameObject* t) {
+  if (!t) return 0;
+  Vec2 size = t->rectSize();
+  float sc = t->worldScaleX();
+  return std::fabs(size.x * size.y) * sc * sc;
+}
+
 }  // namespace
 
-float GrageScript::StepProgress() const {
-  if (step_ < 0 || stepTotal_ == 0) return 0;
+int GrageScript::StepLists(int k, const std::vector<GameObject*>* out[2]) const {
+  if (k == 6) {
+    out[0] = &PolishObj;
+    out[1] = &AllDropsObj2;
+    return 2;
+  }
+  if (k < 0 || k > 7) return 0;
+  out[0] = &StepTargets(k);
+  return 1;
+}
+
+float GrageScript::DirtLeft(int k, const std::vector<GameObject*>& list) const {
   float left = 0;
-  for (GameObject* t : StepTargets(step_)) left += 1.f - PartDone(step_, t);
-  return std::clamp(1.f - left / float(stepTotal_), 0.f, 1.f);
+  for (GameObject* t : list) left += Area(t) * (1.f - PartDone(k, t));
+  return left;
+}
+
+float GrageScript::StepProgress() const {
+  const std::vector<GameObject*>* lists[2] = {nullptr, nullptr};
+  int n = StepLists(step_, lists);
+  float total = 0, left = 0;
+  for (int i = 0; i < n; ++i) {
+    total += stepDirt_[i];
+    left += DirtLeft(step_, *lists[i]);
+  }
+  if (total <= 0) return 0;
+  return std::clamp(1.f - left / total, 0.f, 1.f);
+}
+
+bool GrageScript::StepNearlyDone() const {
+  const std::vector<GameObject*>* lists[2] = {nullptr, nullptr};
+  int n = StepLists(step_, lists);
+  if (n == 0) return false;
+  float spots = FireTruck2 ? Area(FireTruck2) * kSpotsShareOfAmbulance : 0;
+  for (int i = 0; i < n; ++i) {
+    float left = DirtLeft(step_, *lists[i]);
+    if (left > std::max(stepDirt_[i] * kStepDoneShare, spots)) return false;
+  }
+  return true;
 }
 
 // The bar tells the truth: it grows with the targets done (and the dust
@@ -362,19 +412,35 @@ void GrageScript::ShowStepProgress() {
   }
 }
 
+// The hint carries the tool to each bit of dirt still left in turn, one
+// at each carry of the hand, with a soft ring over the bit it shows.
 void GrageScript::PlaceHintSpot() {
   if (!HintSpot) return;
   GameObject* tool = step_ >= 0 && !TruckCleaningTools.empty() ? TruckCleaningTools.front() : nullptr;
   GameObject* contact = ContactOf(tool);
   GameObject* next = nullptr;
-  if (contact && contact->Get<BoxTrigger>())
-    for (GameObject* t : StepTargets(step_))
-      if (t && t->activeInHierarchy()) {
-        next = t;
-        break;
-      }
+  if (contact && contact->Get<BoxTrigger>()) {
+    const std::vector<GameObject*>& targets = StepTargets(step_);
+    size_t left = 0;
+    for (GameObject* t : targets)
+      if (t && t->activeInHierarchy()) ++left;
+    const PauseHint* hint = PauseHint::Instance;
+    if (unsigned visit = hint ? hint->carries() : 0; visit != hintVisit_) {
+      hintVisit_ = visit;
+      ++hintTurn_;
+    }
+    if (left > 0) {
+      size_t turn = hintTurn_ % left;
+      for (GameObject* t : targets)
+        if (t && t->activeInHierarchy() && turn-- == 0) {
+          next = t;
+          break;
+        }
+    }
+  }
   if (!next) {
     if (HintSpot->activeSelf()) HintSpot->SetActive(false);
+    if (HintMarker && HintMarker->activeSelf()) HintMarker->SetActive(false);
     return;
   }
   // Where the tool's centre goes so that its contact sits on the target,
@@ -390,9 +456,28 @@ void GrageScript::PlaceHintSpot() {
   Vec3 p = HintSpot->worldPosition();
   HintSpot->setWorldPosition({spot.x, spot.y, p.z});
   if (!HintSpot->activeSelf()) HintSpot->SetActive(true);
+  PlaceHintMarker(tool, next);
+}
+
+void GrageScript::PlaceHintMarker(const GameObject* tool, const GameObject* spot) {
+  if (!HintMarker) return;
+  const PauseHint* hint = PauseHint::Instance;
+  bool on = hint && hint->showing() && hint->target()->gameObject() == tool && hint->destination() == HintSpot;
+  if (on != HintMarker->activeSelf()) HintMarker->SetActive(on);
+  if (!on) return;
+  // Round the bit that is left, a little wider than it; over the big coats
+  // (the grime, the wax) a ring at their middle.
+  Vec2 at = Player::WorldCentre(spot);
+  Vec2 size = spot->rectSize() * spot->worldScaleX();
+  float d = std::clamp(std::max(size.x, size.y) * 1.15f, 150.f, 320.f);
+  Vec3 p = HintMarker->worldPosition();
+  HintMarker->setWorldPosition({at.x, at.y, p.z});
+  HintMarker->rect().sizeDelta = {d, d};
 }
 
 void GrageScript::ToolBar_ComingMethod2() {
+  // The finished tool's step is over; the next begins when its tool arrives.
+  step_ = -1;
   PlayEffect(&SoundManager::WoohSound);
   if (TruckCleaningTools.empty() || !TruckCleaningTools.front()) return;
   GameObject* done = TruckCleaningTools.front();

@@ -72,6 +72,9 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   // Where the pause hint carries the tool in use: placed so that the tool's
   // contact lands on the next target still waiting; hidden when none is.
   rr::GameObject* HintSpot = nullptr;
+  // A soft ring over the spot the pause hint points the tool at, so a
+  // child sees which bit of dirt is left; it shows only with the hint.
+  rr::GameObject* HintMarker = nullptr;
 
   void Describe(rr::Fields& f) override;
   void Start() override;
@@ -98,8 +101,20 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   const std::vector<rr::GameObject*>& StepTargets(int k) const;
   // The tool's contact object: its child that carries the contact rules.
   static rr::GameObject* ContactOf(rr::GameObject* tool);
-  // How much of the step of the tool in use is done, 0 to 1, as the bar shows it.
+  // How much of the step of the tool in use is done, 0 to 1, as the bar
+  // shows it: the share of its dirt (by the area of the pictures, the
+  // half-washed ones counting half) that is gone.
   float StepProgress() const;
+  // The washing step under way (the index of its tool), -1 while none is.
+  int step() const { return step_; }
+  // The step is as good as done: each of its lists has little dirt left, a
+  // tenth of what it began with or less than a few percent of the
+  // ambulance. A child need not hunt for the last faint speck: what is left
+  // goes by itself.
+  bool StepNearlyDone() const;
+  static constexpr float kStepDoneShare = 0.1f, kSpotsShareOfAmbulance = 0.03f;
+  // The dirt (area, canvas units squared) still on one list of step k.
+  float DirtLeft(int k, const std::vector<rr::GameObject*>& list) const;
 
   // The tool effects the held tools set going.
   rr::GameObject* GetBlourRound() override { return BlourRound; }
@@ -120,14 +135,20 @@ class GrageScript : public rr::Behaviour, public HandIndicationController, publi
   void ShowHand(size_t i, rr::GameObject* at);
   void SwitchToolButton(int i, bool on);
   void PlaceHintSpot();
+  void PlaceHintMarker(const rr::GameObject* tool, const rr::GameObject* spot);
   void ShowStepProgress();
 
-  // The washing step of the tool in use (-1 while none has arrived), how
-  // many targets it had when it came, and whether the bar showed it done.
+  // The lists of step k (the polish brush has two: the wax, the drops).
+  int StepLists(int k, const std::vector<rr::GameObject*>* out[2]) const;
+
+  // The washing step of the tool in use (-1 while none has arrived), the
+  // dirt each of its lists had when it came, and whether the bar showed it done.
   int step_ = -1;
-  size_t stepTotal_ = 0;
+  float stepDirt_[2] = {0, 0};
   mutable std::vector<rr::GameObject*> polishTargets_;  // what StepTargets(6) hands out
   bool stepShownDone_ = false;
+  size_t hintTurn_ = 0;     // which leftover the hint shows now
+  unsigned hintVisit_ = 0;  // the hint's carry it was chosen for
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "shell/SoundManager.h"
@@ -43,11 +44,29 @@ bool RemoveFrom(std::vector<GameObject*>& list, GameObject* o) {
 // This contact took the last target off the list.
 bool Emptied(std::vector<GameObject*>& list, GameObject* o) { return RemoveFrom(list, o) && list.empty(); }
 
-// The target's image towards clear (r < 0) or solid (r > 0), one physics
-// step's worth. Returns the new alpha.
-float FadeStep(Image* img, float r) {
-  img->color = {1, 1, 1, std::clamp(img->color.a + r * Time::fixedDeltaTime, 0.f, 1.f)};
-  return img->color.a;
+// A trigger area's box in canvas units (turns are small enough to leave out).
+struct Box {
+  Vec2 centre, size;
+};
+Box WorldBox(const BoxTrigger* t) {
+  const GameObject* o = t->gameObject();
+  Affine m = o->worldMatrix();
+  float sc = o->worldScaleX();
+  return {m.apply(t->offset), {std::fabs(t->size.x * sc), std::fabs(t->size.y * sc)}};
+}
+
+float Overlap(float c1, float s1, float c2, float s2) {
+  return std::max(0.f, std::min(c1 + s1 * 0.5f, c2 + s2 * 0.5f) - std::max(c1 - s1 * 0.5f, c2 - s2 * 0.5f));
+}
+
+// A finger carries the object or the tool it belongs to.
+bool Carried(const GameObject* o) {
+  GameObject* held[Input::kMaxPointers];
+  int n = Input::Dragged(held);
+  for (const GameObject* p = o; p; p = p->parent())
+    for (int i = 0; i < n; ++i)
+      if (held[i] == p) return true;
+  return false;
 }
 
 void Fade(GameObject* o, float alpha) {
@@ -83,6 +102,32 @@ void ToolsCollisionScript::Describe(Fields& f) {
 }
 
 // ------------------------------------------------------------ common steps
+
+void ToolsCollisionScript::FixedUpdate() {
+  Vec3 p = gameObject()->worldPosition();
+  Vec2 at{p.x, p.y};
+  moved_ = placed_ && Carried(gameObject()) ? (at - last_).length() : 0;
+  last_ = at;
+  placed_ = true;
+}
+
+float ToolsCollisionScript::Rub(Image* img, float r, const BoxTrigger* other) const {
+  float work = std::fabs(r) * Time::fixedDeltaTime;
+  const BoxTrigger* mine = gameObject()->Get<BoxTrigger>();
+  if (mine && moved_ > 0) {
+    Box a = WorldBox(mine), b = WorldBox(other);
+    // How much of the smaller of the two the other covers...
+    float cover = Overlap(a.centre.x, a.size.x, b.centre.x, b.size.x) * Overlap(a.centre.y, a.size.y, b.centre.y, b.size.y) /
+                  std::max(1.f, std::min(a.size.x * a.size.y, b.size.x * b.size.y));
+    // ...and the way that one pass across it goes (two for a coat taller
+    // than the tool reaches), in which it is clean.
+    float passes = std::clamp(std::round(b.size.y / std::max(1.f, a.size.y)), 1.f, 2.f);
+    float way = passes * (b.size.x + a.size.x);
+    work += std::min(1.f, cover) * moved_ / way;
+  }
+  img->color = {1, 1, 1, std::clamp(img->color.a + (r < 0 ? -work : work), 0.f, 1.f)};
+  return img->color.a;
+}
 
 void ToolsCollisionScript::ContactEffect(GrageScript& g, BoxTrigger* other) {
   if (!g.particleSystemTransform) return;
@@ -148,6 +193,17 @@ bool ToolsCollisionScript::PlacePart(BoxTrigger* other) {
 void ToolsCollisionScript::OnTriggerEnter2D(BoxTrigger* other) {
   if (!other) return;
   if (toolswork == ToolsWork::Second && PlacePart(other)) return;
+  EnterRules(other);
+  CheckStep();
+}
+
+void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
+  if (!other) return;
+  StayRules(other);
+  CheckStep();
+}
+
+void ToolsCollisionScript::EnterRules(BoxTrigger* other) {
   GrageScript* g = GrageScript::instance;
   if (finished_ || !g) return;
   GameObject* o = other->gameObject();
@@ -187,8 +243,7 @@ void ToolsCollisionScript::OnTriggerEnter2D(BoxTrigger* other) {
   }
 }
 
-void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
-  if (!other) return;
+void ToolsCollisionScript::StayRules(BoxTrigger* other) {
   GrageScript* g = GrageScript::instance;
   if (finished_ || !g) return;
   GameObject* o = other->gameObject();
@@ -198,7 +253,7 @@ void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
 
   if (me == "ColliderObjWater" && tag == "Leaf") {
     if (!img) return;
-    if (FadeStep(img, -0.2f) > 0.1f) return;
+    if (Rub(img, -0.2f, other) > 0.1f) return;
     TakeOff(other);
     FadeAway(o);
     bool removed = RemoveFrom(g->AllGreyDirt, o);
@@ -206,7 +261,7 @@ void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
     if (removed && g->AllGreyDirt.empty()) NextTool(&SoundManager::CorrectThingHappenSound);
   } else if (me == "ColliderObjPolish1" && tag == "Polish") {
     if (!img) return;
-    float a = FadeStep(img, 0.2f);
+    float a = Rub(img, 0.2f, other);
     if (SoundManager* s = SoundManager::instance) s->PlayLoop(s->PolishRemoverSound);
     if (a < 0.99f) return;
     TakeOff(other);
@@ -219,7 +274,7 @@ void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
     if (removed && PolishingDone(*g)) FinishPolishing(*g);
   } else if (me == "ColliderObjPolish2" && tag == "Polish") {
     if (!img) return;
-    if (FadeStep(img, -0.2f) > 0.09f) return;
+    if (Rub(img, -0.2f, other) > 0.09f) return;
     TakeOff(other);
     FadeAway(o);
     bool removed = RemoveFrom(g->PolishRemoveObj, o);
@@ -232,6 +287,77 @@ void ToolsCollisionScript::OnTriggerStay2D(BoxTrigger* other) {
 }
 
 // ------------------------------------------------------------ the tool is done
+
+void ToolsCollisionScript::CheckStep() {
+  GrageScript* g = GrageScript::instance;
+  if (finished_ || !g || g->TruckCleaningTools.empty()) return;
+  // Only the contact of the tool in use finishes its step (the tools
+  // waiting in the wings lie on each other).
+  if (GrageScript::ContactOf(g->TruckCleaningTools.front()) != gameObject()) return;
+  if (g->step() != int(g->AllCleaningToolsButton.size() - g->TruckCleaningTools.size())) return;
+  if (g->StepNearlyDone()) FinishStep(*g);
+}
+
+void ToolsCollisionScript::FinishStep(GrageScript& g) {
+  // What is left of each list goes as this step's tool takes it.
+  auto clear = [](std::vector<GameObject*>& list, auto look) {
+    for (GameObject* o : list) {
+      if (!o) continue;
+      if (auto* area = o->Get<BoxTrigger>()) TakeOff(area);
+      look(o);
+    }
+    list.clear();
+  };
+  switch (g.step()) {
+    case 0:
+      clear(g.AllLeafList, [](GameObject* o) {
+        if (auto* p = o->Get<TweenPresets>()) p->Restart("LeafLeave");
+      });
+      PlayEffect(&SoundManager::LevelCompleteSound1);
+      Play(g.TaskParticle);
+      Commmon_Again_ToolCallingMethod();
+      break;
+    case 1:
+      clear(g.AllColoredDirt, [](GameObject* o) { ScaleTo(o, {0, 0, 0}, 0.5f).SetEase(EaseType::Linear); });
+      ListDone(g);
+      break;
+    case 2:
+      clear(g.AllGreyDirt, FadeAway);
+      Play(g.TaskParticle);
+      NextTool(&SoundManager::CorrectThingHappenSound);
+      break;
+    case 3:
+      clear(g.AllSoapApplyObj, [](GameObject* o) { Fade(o, 1); });
+      ListDone(g);
+      break;
+    case 4:
+      clear(g.AllSoapremoveObj, [](GameObject* o) { Fade(o, 0); });
+      ListDone(g);
+      break;
+    case 5:
+      // The drops left are wetted too, and wait for the polish brush.
+      clear(g.AllDropsObj, [&g](GameObject* o) {
+        Fade(o, 1);
+        if (std::find(g.AllDropsObj2.begin(), g.AllDropsObj2.end(), o) == g.AllDropsObj2.end()) g.AllDropsObj2.push_back(o);
+      });
+      ListDone(g);
+      break;
+    case 6:
+      clear(g.PolishObj, [](GameObject* o) {
+        if (Image* img = o->Get<Image>()) FadeTo(img, 1, 0.3f).SetEase(EaseType::Linear);
+      });
+      clear(g.AllDropsObj2, [](GameObject* o) { Fade(o, 0); });
+      FinishPolishing(g);
+      break;
+    case 7:
+      clear(g.PolishRemoveObj, FadeAway);
+      Play(g.TaskParticle);
+      PlayEffect(&SoundManager::CorrectThingHappenSound);
+      Done_This_Work();
+      break;
+    default: break;
+  }
+}
 
 void ToolsCollisionScript::Commmon_Again_ToolCallingMethod() {
   if (finished_) return;

@@ -23,6 +23,7 @@ class ToolsCollisionScript : public rr::Behaviour {
   ToolsWork toolswork = ToolsWork::First;
 
   void Describe(rr::Fields& f) override;
+  void FixedUpdate() override;
   void OnTriggerEnter2D(rr::BoxTrigger* other) override;
   void OnTriggerStay2D(rr::BoxTrigger* other) override;
 
@@ -37,6 +38,8 @@ class ToolsCollisionScript : public rr::Behaviour {
   rr::Routine Done_Tool_Work();
 
   bool PlacePart(rr::BoxTrigger* other);
+  void EnterRules(rr::BoxTrigger* other);
+  void StayRules(rr::BoxTrigger* other);
   // Next tool, with a sound first.
   void NextTool(const rr::AudioClip SoundManager::*sound);
   void ContactEffect(GrageScript& g, rr::BoxTrigger* other);
@@ -45,10 +48,26 @@ class ToolsCollisionScript : public rr::Behaviour {
   // Whether both polishing lists are done (the brush's work).
   bool PolishingDone(const GrageScript& g) const;
   void FinishPolishing(GrageScript& g);
+  // The rubbing tools (water, wax, buffer): one physics step's worth of
+  // work on the other's picture, towards clear (r < 0) or solid (r > 0).
+  // Held on the spot it works at r a second; carried across the dirt it
+  // works by the way it goes, so that a pass over a small patch, or two
+  // passes over a coat as wide as the ambulance, do the job. Returns the
+  // new alpha.
+  float Rub(rr::Image* img, float r, const rr::BoxTrigger* other) const;
+  // The step is as good as done: what is left goes as the tool would have
+  // taken it, and the tool hands over.
+  void FinishStep(GrageScript& g);
+  void CheckStep();
 
   // Once a tool's work has been handed on, later contacts of the same
   // physics frame change nothing.
   bool finished_ = false;
+  // How far the contact moved in this physics step while a finger carried
+  // its tool (a tool springing back rubs nothing), and where it was.
+  float moved_ = 0;
+  rr::Vec2 last_;
+  bool placed_ = false;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "shell/GameSetup.h"
 #include "shell/LoadingMenuScene.h"
 #include "game/game_fixture.h"
+#include "draggable/PauseHint.h"
 #include "workshop/GrageScript.h"
 #include "draggable/GrageToolDrag.h"
 #include "workshop/TruckToolsDragScript.h"
@@ -330,7 +331,7 @@ TEST_F(Workshop, EachToolComesInAndSwitchesOnItsOwnTargets) {
       {5, 1.81f, 6, aside, [&](GrageScript& g) { on(g.AllDropsObj); }},
       {6, 0.215f, 7, aside, [&](GrageScript& g) {
          made(g.PolishObj[0], {1277, 500}, {-9.76f, 0});
-         made(g.AllDropsObj2[0], {50, 50}, {0, 0});
+         made(g.AllDropsObj2[0], {70, 70}, {0, 0});  // as big as a drop shows
        }},
       {7, 0.217f, 7, aside, [&](GrageScript& g) { made(g.PolishRemoveObj[0], {1277, 500}, {-9.76f, 0}); }},
   };
@@ -352,7 +353,7 @@ TEST_F(Workshop, EachToolComesInAndSwitchesOnItsOwnTargets) {
 
 // ------------------------------------------------------------ the tools at work
 
-TEST_F(Workshop, TheTenthLeafHandsOverToTheNextToolOnce) {
+TEST_F(Workshop, TheLastLeafBlowsAwayByItselfAndTheToolHandsOverOnce) {
   Open(false);
   ChooseTool(0);
   GrageScript& g = G();
@@ -361,20 +362,27 @@ TEST_F(Workshop, TheTenthLeafHandsOverToTheNextToolOnce) {
   GameObject* blower = Tool();
   Press();
   EXPECT_FALSE(Shows(g.HandIndications[2]));
-  Visit({leaves.begin(), leaves.end() - 1});
-  EXPECT_EQ(g.AllLeafList.size(), 1u);
+  // Two leaves left are more than a few specks: the step goes on.
+  Visit({leaves.begin(), leaves.end() - 2});
+  EXPECT_EQ(g.AllLeafList.size(), 2u);
   EXPECT_EQ(Plays("LevelCompleteSound1"), 0);
-  // The last leaf, with several physics steps in one long frame.
-  MoveTo(FingerFor(Centre(leaves.back())));
+  EXPECT_FALSE(Finished(blower));
+  EXPECT_NEAR(g.FrontBar->fillAmount, 0.8f, 0.01f);  // the bar shows what is gone
+  // The ninth, with several physics steps in one long frame: the tenth, a
+  // speck on the ambulance, blows away by itself and the tool is done once.
+  MoveTo(FingerFor(Centre(leaves[8])));
   World::Get().Frame(0.16f);
   StepFrames(3);
   EXPECT_TRUE(g.AllLeafList.empty());
+  EXPECT_EQ(leaves.back()->Get<BoxTrigger>(), nullptr);
   EXPECT_EQ(Plays("LevelCompleteSound1"), 1);
-  EXPECT_FLOAT_EQ(g.FrontBar->fillAmount, 1);  // ten leaves more than fill it
+  EXPECT_FLOAT_EQ(g.FrontBar->fillAmount, 1);
   EXPECT_TRUE(Finished(blower));
-  Up(FingerFor(Centre(leaves.back())));
+  Up(FingerFor(Centre(leaves[8])));
+  StepSeconds(1.3f);
+  EXPECT_LT(Alpha(leaves.back()), 0.5f);  // it flew off with the others
 
-  StepSeconds(3.5f);
+  StepSeconds(2.2f);
   EXPECT_EQ(g.FrontBar->fillAmount, 0);
   EXPECT_EQ(blower->Get<game::GrageToolDrag>(), nullptr);
   EXPECT_EQ(g.TruckCleaningTools.size(), 7u);
@@ -404,9 +412,14 @@ TEST_F(Workshop, GreyDustNeedsFourAndAHalfSecondsOfWater) {
   EXPECT_FALSE(Contains(g.AllGreyDirt, dust));
   EXPECT_EQ(dust->Get<BoxTrigger>(), nullptr);
   EXPECT_TRUE(g.TaskParticle->isPlaying());
-  EXPECT_FALSE(Finished(Tool()));  // the rest of the grime is still there
+  // The grime over the body washed off with it: nine tenths are clean, and
+  // the two small patches left go by themselves.
+  EXPECT_TRUE(Finished(Tool()));
+  EXPECT_TRUE(g.AllGreyDirt.empty());
+  EXPECT_EQ(Plays("CorrectThingHappenSound"), 1);
   StepSeconds(0.5f);
   EXPECT_EQ(Alpha(dust), 0);
+  EXPECT_EQ(Alpha(Find("Canvas/BG2/WashTruck/GreyDirt1")), 0);
   Up(FingerFor(Centre(dust)));
 }
 
@@ -508,6 +521,110 @@ TEST_F(Workshop, TheBufferFinishesTheWashingUnlocksTheNextCardAndGoesBack) {
   StepSeconds(1.2f);
   EXPECT_EQ(World::Get().activeSceneName(), "LoadingMenu");
   EXPECT_EQ(game::LoadingMenuScene::sceneName, "4.LevelSelection");
+}
+
+// ------------------------------------------------------------ a child's sweeps
+
+// Every washing step is finished by two sweeping passes, as a child makes
+// them: press the tool, sweep it along the upper row of the dirt from end
+// to end in a bit more than a second, down to the lower row, back, let go.
+// At 60 and at 10 frames a second.
+TEST_F(Workshop, TwoSweepingPassesFinishEveryWashingStep) {
+  for (float dt : {1.f / 60.f, 0.1f}) {
+    SCOPED_TRACE(dt < 0.05f ? "60 frames a second" : "10 frames a second");
+    Open(false);
+    GrageScript& g = G();
+    for (int k = 0; k < 8; ++k) {
+      SCOPED_TRACE("tool " + std::to_string(k));
+      Button* button = g.AllCleaningToolsButton[size_t(k)];
+      for (int i = 0; i < 400 && !button->enabled(); ++i) World::Get().Frame(dt);
+      ASSERT_TRUE(button->enabled());
+      Tap(button->gameObject()->path());
+      StepSeconds(1.2f);
+      GameObject* tool = Tool();
+      ASSERT_FALSE(Finished(tool));
+      // The rows where the dirt lies, and its ends.
+      float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
+      for (GameObject* t : g.StepTargets(k)) {
+        Vec2 c = Centre(t);
+        Vec2 half = t->rectSize() * (0.5f * t->worldScaleX());
+        lo = std::min(lo, c.y);
+        hi = std::max(hi, c.y);
+        left = std::min(left, c.x - half.x);
+        right = std::max(right, c.x + half.x);
+      }
+      float rows[2] = {lo + (hi - lo) * 0.75f, lo + (hi - lo) * 0.25f};
+      Vec2 start = FingerFor({left, rows[0]});
+      Input::PushCanvas(PointerInput::Type::Down, Centre(tool));
+      World::Get().Frame(dt);
+      Input::PushCanvas(PointerInput::Type::Move, start);
+      World::Get().Frame(dt);
+      const float seconds = 1.2f;
+      int frames = std::max(2, int(seconds / dt));
+      Vec2 at = start;
+      float most = 0;
+      for (int pass = 0; pass < 2; ++pass) {
+        float from = pass == 0 ? left : right, to = pass == 0 ? right : left;
+        at = FingerFor({from, rows[pass]});
+        Input::PushCanvas(PointerInput::Type::Move, at);
+        World::Get().Frame(dt);
+        for (int i = 1; i <= frames; ++i) {
+          at = FingerFor({from + (to - from) * float(i) / float(frames), rows[pass]});
+          Input::PushCanvas(PointerInput::Type::Move, at);
+          World::Get().Frame(dt);
+          most = std::max(most, g.FrontBar->fillAmount);
+        }
+      }
+      Input::PushCanvas(PointerInput::Type::Up, at);
+      World::Get().Frame(dt);
+      EXPECT_TRUE(Finished(tool)) << "the bar stood at " << most;
+      EXPECT_TRUE(g.StepTargets(k).empty());
+      EXPECT_FLOAT_EQ(most, 1);  // the bar was full when the step was done
+      if (!Finished(tool)) return;
+    }
+    StepSeconds(2.5f);
+    EXPECT_EQ(g.NextBtn2->anchoredPosition(), (Vec2{-200, 180}));
+  }
+}
+
+// A pause while dirt is left: the hint carries the tool to each bit left
+// in turn, with a soft ring over it that shows only with the hint.
+TEST_F(Workshop, TheHintVisitsEveryLeftoverInTurnWithARingOverIt) {
+  Open(false);
+  ChooseTool(5);  // the towel and its eight drops
+  GrageScript& g = G();
+  ASSERT_NE(g.HintMarker, nullptr);
+  // The child wipes a few and stops.
+  std::vector<GameObject*> wiped = {g.AllDropsObj[1], g.AllDropsObj[4]};
+  Press();
+  for (GameObject* d : wiped) {
+    MoveTo(FingerFor(Centre(d)));
+    StepFrames(3);
+  }
+  Up(FingerFor(Centre(wiped[1])));
+  StepSeconds(0.3f);  // the towel springs back (wiping what it passes)
+  std::vector<GameObject*> left = g.AllDropsObj;
+  ASSERT_GE(left.size(), 3u);
+  EXPECT_FALSE(Shows(g.HintMarker));
+  std::vector<GameObject*> ringed;
+  for (int i = 0; i < 60 * 30 && ringed.size() < 2 * left.size(); ++i) {
+    StepFrames(1);
+    if (!Shows(g.HintMarker)) continue;
+    for (GameObject* d : left) {
+      Vec2 c = Centre(d), m = Centre(g.HintMarker);
+      if ((c - m).length() < 1 && (ringed.empty() || ringed.back() != d)) ringed.push_back(d);
+    }
+    // The hand carries the tool to where its contact meets the ringed drop.
+    ASSERT_TRUE(game::PauseHint::Instance->showing());
+    EXPECT_EQ(game::PauseHint::Instance->destination(), g.HintSpot);
+  }
+  for (GameObject* d : left) EXPECT_TRUE(Contains(ringed, d)) << d->name() << " was never shown";
+  EXPECT_GE(g.HintMarker->rectSize().x, 150.f);
+  // A touch sends hand and ring away.
+  Press();
+  StepFrames(2);
+  EXPECT_FALSE(Shows(g.HintMarker));
+  Up(Centre(Tool()));
 }
 
 // ------------------------------------------------------------ the built-in player
