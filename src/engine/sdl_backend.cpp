@@ -621,6 +621,16 @@ void SdlRenderer::DrawText(const DrawCmd& d) {
   float unit = 1.f / std::max(1e-6f, scaleX * Screen::scale);
   float tw = float(w) * unit, th = float(h) * unit;
   Vec2 mn = d.rectMin, mx = d.rectMax;
+  // A line wider than its rectangle (a longer language) is set smaller to fit.
+  float room = mx.x - mn.x;
+  if (!card && room > 1 && tw > room * 1.01f) {
+    int fit = std::max(6, int(float(px) * room / tw));
+    if (SDL_Texture* smaller = TextTexture(t->text, fit, t->bold, w, h)) {
+      tex = smaller;
+      tw = float(w) * unit;
+      th = float(h) * unit;
+    }
+  }
   float cy = (mn.y + mx.y) * 0.5f;
   float x0 = t->align == Text::Align::Left ? mn.x : t->align == Text::Align::Right ? mx.x - tw : (mn.x + mx.x - tw) * 0.5f;
   Quad(tex, false, d.m, {x0, cy - th * 0.5f}, {x0 + tw, cy + th * 0.5f}, 0, 0, 1, 1,

@@ -23,6 +23,7 @@ void ParentalGate::Describe(Fields& f) {
   f.ref("Words", Words);
   f.ref("Slots", Slots);
   f.value("TimeOut", TimeOut);
+  f.ref("AskSound", AskSound);
   f.op("Key", [this](int d) { Key(d); });
   f.op("Close", [this] { Close(); });
 }
@@ -56,6 +57,9 @@ void ParentalGate::Ask(const std::string& what, std::function<void()> passed) {
     if (s) s->text = "";
   waited_ = 0;
   PlayEffect(&SoundManager::PopUpShowSound);
+  // Spoken in the family's language: what to do, not the number, which a
+  // child who knows the digits could then tap.
+  if (SoundManager* sound = SoundManager::instance) sound->PlayEffect(AskSound);
   if (AdsManager* ads = Ads()) {
     ads->Show_BannerAd_Medium(AdPosition::BottomLeft);
     ads->Hide_BannerAd1();

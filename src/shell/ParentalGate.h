@@ -26,6 +26,7 @@ class ParentalGate : public rr::Behaviour {
   rr::Text* Words = nullptr;         // the number in words
   std::vector<rr::Text*> Slots;      // the digits entered so far
   float TimeOut = 20;                // seconds of real time without an answer
+  rr::AudioClip AskSound;            // the voice asks a grown-up for the number (never says it)
 
   void Describe(rr::Fields& f) override;
   void Start() override;

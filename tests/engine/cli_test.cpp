@@ -194,6 +194,7 @@ TEST_F(CommandLineTest, TheGatesNumberChangesFromLaunchToLaunch) {
                     "events": [{"t": 0.05, "call": "MainMenu.PrivacypolicyMethod"}]}]}}]})");
   std::filesystem::copy_file(rr::Assets::PrefabPath("ParentalGate"), data + "/prefabs/ParentalGate.json");
   std::filesystem::copy_file(rr::Assets::dataDir + "/config.json", data + "/config.json");
+  std::filesystem::copy(rr::Assets::dataDir + "/lang", data + "/lang");
   auto asked = [&](std::vector<std::string> extra) {
     std::vector<std::string> args = {"--headless", "--scene", "Gate", "--seconds", "0.2", "--trace", "--data-dir",
                                      dataDir + "/game"};

@@ -3,8 +3,6 @@
 // sound and music, the daily limit, child-directed ads, fewer ads, the
 // language), and a reset after its second question clears the progress and
 // nothing else.
-#include <sstream>
-
 #include "ads/AdPacing.h"
 #include "ads/AdsManager.h"
 #include "engine/components.h"
@@ -13,50 +11,35 @@
 #include "shell/ParentalGate.h"
 #include "shell/ParentsCorner.h"
 #include "shell/PlayClock.h"
-#include "game_fixture.h"
+#include "grown_up.h"
 #include "support.h"
 
 using namespace rr;
 
 namespace {
 
-const std::string kGate = "Canvas/ParentalGate/Shown";
 const std::string kCorner = "Canvas/ParentsCorner/Shown";
 
-class CornerTest : public rrtest::GameSceneTest {
+class CornerTest : public rrtest::GrownUpTest {
  public:
   void SetUp() override {
-    GameSceneTest::SetUp();
-    World::Get().buildScenes = SceneLoader::LoadBuildTable();
-    game::AdsManager::ResetClassState();
-    game::PlayClock::ResetClassState();
+    GrownUpTest::SetUp();
     platform::SetChildDirected(false);
-    App::dataDir = dataDir;
   }
   void TearDown() override {
     platform::SetChildDirected(false);
     Lang::Use("en");
-    GameSceneTest::TearDown();
+    GrownUpTest::TearDown();
   }
   void Menu() {
     World::Get().LoadSceneNow("2.MainMenuScene");
     StepFrames(1);
   }
-  bool Shows(const std::string& path) {
-    GameObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
   // A grown-up: the corner's button, then the number the gate writes.
   void OpenCorner() {
     Tap("Canvas/ParentsButton");
     ASSERT_TRUE(Shows(kGate));
-    std::string words = Find(kGate + "/Panel/Words")->Get<Text>()->text, w;
-    std::stringstream in(words);
-    while (std::getline(in, w, ',')) {
-      while (!w.empty() && w.front() == ' ') w.erase(0, 1);
-      for (int d = 0; d <= 9; ++d)
-        if (w == game::ParentalGate::DigitWord(d)) Tap(kGate + "/Panel/Key" + std::to_string(d));
-    }
+    AnswerGate();
     ASSERT_TRUE(Shows(kCorner));
   }
   std::string Sprite(const std::string& path) { return Find(path)->Get<Image>()->sprite.id; }

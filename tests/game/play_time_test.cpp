@@ -3,15 +3,13 @@
 // and week; when it is used up the scene the child is in carries on to its
 // end, and then the ambulance sleeps instead of the next step; the next day,
 // or a grown-up at the gate, brings play back.
-#include <sstream>
-
 #include "ads/AdsManager.h"
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "shell/LoadingMenuScene.h"
 #include "shell/ParentalGate.h"
 #include "shell/PlayClock.h"
-#include "game_fixture.h"
+#include "grown_up.h"
 #include "support.h"
 
 using namespace rr;
@@ -22,22 +20,14 @@ namespace {
 // 5 January 2026 (days since 1970), a Monday.
 constexpr int kMonday = 20458;
 
-class PlayTime : public rrtest::GameSceneTest {
+class PlayTime : public rrtest::GrownUpTest {
  public:
   void SetUp() override {
-    GameSceneTest::SetUp();
-    World::Get().buildScenes = SceneLoader::LoadBuildTable();
+    GrownUpTest::SetUp();
     World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
-    game::AdsManager::ResetClassState();
-    PlayClock::ResetClassState();
     PlayClock::clock = [this] { return day; };
-    App::dataDir = dataDir;
     Audio::record = true;
     Audio::events.clear();
-  }
-  void TearDown() override {
-    PlayClock::ResetClassState();
-    GameSceneTest::TearDown();
   }
   // Already played today: seconds stored as a run before this one left them.
   void Played(int seconds) {
@@ -53,16 +43,6 @@ class PlayTime : public rrtest::GameSceneTest {
     int n = 0;
     for (const AudioEvent& e : Audio::events) n += e.clip == clip && e.what == "play";
     return n;
-  }
-  void PassGate() {
-    const std::string gate = "Canvas/ParentalGate/Shown";
-    std::string words = Find(gate + "/Panel/Words")->Get<Text>()->text, w;
-    std::stringstream in(words);
-    while (std::getline(in, w, ',')) {
-      while (!w.empty() && w.front() == ' ') w.erase(0, 1);
-      for (int d = 0; d <= 9; ++d)
-        if (w == game::ParentalGate::DigitWord(d)) Tap(gate + "/Panel/Key" + std::to_string(d));
-    }
   }
   int day = kMonday + 2;  // a Wednesday
 };
@@ -138,7 +118,7 @@ TEST_F(PlayTime, AGrownUpAtTheGateLetsPlayGoOn) {
   StepSeconds(2);
   EXPECT_EQ(Scene(), "SleepScene");
   Tap("Canvas/ParentsButton");
-  PassGate();
+  AnswerGate();
   StepFrames(2);
   EXPECT_EQ(Scene(), "2.MainMenuScene");
   EXPECT_FALSE(PlayClock::TimeUp());
