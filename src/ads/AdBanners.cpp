@@ -70,7 +70,10 @@ void AdsManager::Load_Banner1() {
     net.RunOnMainThread(Bound([this, view] { Banner1LowHandlers(view); }));
     App::Log("Loading banner ad.");
   }
-  if (view) view->LoadAd(AdRequest{});
+  if (!view) return;
+  view->LoadAd(AdRequest{});
+  // Paced for families, a banner shows only where a scene asks for it.
+  if (pacing_.families() && !wantBanner1_) view->Hide();
 }
 
 void AdsManager::Banner1MediumHandlers(const std::shared_ptr<BannerView>& v) {
@@ -122,7 +125,9 @@ void AdsManager::Load_Banner2() {
     view = SmallBanner_R_Low_ECPM = net.CreateBanner(Active_Ad_Ids->Banner_2_LE, AdSize::Banner, ToNetwork(banner2));
     Banner2LowHandlers(view);
   }
-  if (view) view->LoadAd(AdRequest{});
+  if (!view) return;
+  view->LoadAd(AdRequest{});
+  if (pacing_.families() && !wantBanner2_) view->Hide();
 }
 
 void AdsManager::Banner2MediumHandlers(const std::shared_ptr<BannerView>& v) {
@@ -237,21 +242,25 @@ void AdsManager::MediumBannerLowHandlers(const std::shared_ptr<BannerView>& v) {
 }
 
 void AdsManager::Show_Banner1() {
+  wantBanner1_ = true;
   ShowSmallBanner(isAdsInitialized, SmallBanner_L_Medium_Ecpm, FirstBanner_Medium_Ecpm, SmallBanner_L_Low_ECPM,
                   FirstBanner_Low_Ecpm, banner1);
 }
 
 void AdsManager::Hide_Banner1() {
+  wantBanner1_ = false;
   HideView(SmallBanner_L_Medium_Ecpm);
   HideView(SmallBanner_L_Low_ECPM);
 }
 
 void AdsManager::Show_Banner2() {
+  wantBanner2_ = true;
   ShowSmallBanner(isAdsInitialized, SmallBanner_R_Medium_Ecpm, SecondBanner_Medium_Ecpm, SmallBanner_R_Low_ECPM,
                   SecondBanner_Low_Ecpm, banner2);
 }
 
 void AdsManager::Hide_Banner2() {
+  wantBanner2_ = false;
   HideView(SmallBanner_R_Medium_Ecpm);
   HideView(SmallBanner_R_Low_ECPM);
 }

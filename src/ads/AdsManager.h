@@ -223,6 +223,9 @@ class AdsManager : public rr::Behaviour {
   bool isAdsInitialized = false;
   AdPacing pacing_;
   bool heldInter_ = false;
+  // The small banners the scenes have asked to show (families: a view made
+  // later shows only when asked for).
+  bool wantBanner1_ = false, wantBanner2_ = false;
   std::string heldWhy_;
   double guardUntil_ = -1;
   std::shared_ptr<platform::AppOpenAd> appOpenAd;

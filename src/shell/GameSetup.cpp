@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ads/AdPacing.h"
+#include "ads/AdsManager.h"
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "engine/loader.h"
@@ -29,12 +30,22 @@ void RegisterGame() {
 
 // The objects a normal start creates in its first scenes and keeps for the
 // whole run (the ad service, the background music), for starting elsewhere.
+namespace {
+std::string g_startScene;  // --scene, for the survivors made for it
+}  // namespace
+
 void CreateSurvivors() {
   for (const char* name : {"AdsManager", "BgMusic", "PlayClock"}) {
     if (!std::filesystem::exists(rr::Assets::PrefabPath(name))) continue;
     std::string text = std::string(R"({"name": "survivors", "objects": [{"prefab": ")") + name + "\"}]}";
     auto scene = rr::SceneLoader::LoadText(text, rr::Assets::PrefabPath(name));
     for (auto& root : scene->roots) rr::World::Get().Instantiate(std::move(root));
+  }
+  // A start past the main menu has the banners the menu asks for.
+  bool opening = g_startScene == "0.ConsentScene" || g_startScene == "1.SplashScene";
+  if (AdsManager* ads = AdsManager::Instance; ads && !opening) {
+    ads->Show_BannerAd1();
+    ads->Show_BannerAd2();
   }
 }
 
@@ -104,6 +115,7 @@ rr::GameHooks Hooks() {
   h.beforeStart = [](const rr::Options& opt) {
     UseAdFlags(opt);
     UseFamilyLanguage();
+    g_startScene = opt.scene;
     if (opt.level >= 1) {
       GameManager& g = GameManager::Instance();
       g.SelectedLevel = opt.level;

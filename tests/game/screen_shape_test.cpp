@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "engine/sdl_backend.h"
 #include "game/game_fixture.h"
+#include "game/touch_probe.h"
 #include "shell/GameManager.h"
 #include "shell/LoadingMenuScene.h"
 
@@ -137,23 +138,7 @@ bool InAList(const GameObject* o) {
 // What a finger put here now would work: the nearest object from the one hit
 // upwards that takes touches, when it is switched on (a button that is off or
 // not interactable works nothing). The cards of a list are left out.
-const GameObject* Works(const GameObject* hit) {
-  if (InAList(hit)) return nullptr;
-  for (const GameObject* g = hit; g; g = g->parent()) {
-    bool takes = false;
-    for (auto& c : g->components()) {
-      if (c->pendingDestroy()) continue;
-      auto* b = dynamic_cast<const Button*>(c.get());
-      if (!b && !dynamic_cast<const IPointerDownHandler*>(c.get()) && !dynamic_cast<const IBeginDragHandler*>(c.get()) &&
-          !dynamic_cast<const IPointerClickHandler*>(c.get()))
-        continue;
-      takes = true;
-      if (c->isActiveAndEnabled() && (!b || b->interactable)) return g;
-    }
-    if (takes) return nullptr;
-  }
-  return nullptr;
-}
+const GameObject* Works(const GameObject* hit) { return InAList(hit) ? nullptr : rrtest::WorkedBy(hit); }
 
 // Everything a finger can work anywhere on the screen now, by path (a grid of
 // places 40 pixels apart, and the screen's last column and row).

@@ -1,0 +1,198 @@
+// Banners never cover play: every scene, played by the built-in player under
+// the test ads on a 4:3, a 16:9 and a 20:9 screen, never shows a banner over
+// something a finger can work, over a tick, a loading bar or the title, or
+// over a place the hint hand points at or carries to; between two scenes at
+// most two ads show.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "ads_support.h"
+#include "draggable/PauseHint.h"
+#include "engine/components.h"
+#include "engine/layout.h"
+#include "engine/loader.h"
+#include "engine/player.h"
+#include "engine/render.h"
+#include "shell/GameManager.h"
+#include "shell/LoadingMenuScene.h"
+#include "touch_probe.h"
+
+using namespace rr;
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// Where an object's rectangle shows, in world canvas units.
+Box WorldBox(const GameObject* o) {
+  Vec2 size = o->rectSize(), pv = o->rect().pivot;
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (float u : {0.f, 1.f})
+    for (float v : {0.f, 1.f}) {
+      Vec2 p = o->worldMatrix().apply({(u - pv.x) * size.x, (v - pv.y) * size.y});
+      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+  return b;
+}
+
+Box CmdBox(const DrawCmd& d) {
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (float x : {d.rectMin.x, d.rectMax.x})
+    for (float y : {d.rectMin.y, d.rectMax.y}) {
+      Vec2 p = d.m.apply({x, y});
+      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+  return b;
+}
+
+bool HasArea(const Box& b) { return b.x1 - b.x0 > 1 && b.y1 - b.y0 > 1; }
+
+bool InTestAds(const GameObject* o) {
+  for (; o; o = o->parent())
+    if (o->name() == "TestAds") return true;
+  return false;
+}
+
+// What a finger on this drawn object would work: the nearest object from it
+// upwards that takes touches, when switched on (a button that is off works
+// nothing). A dim behind a popup takes every touch around it: not play.
+const GameObject* Works(const GameObject* hit) {
+  const GameObject* g = rrtest::WorkedBy(hit);
+  return g && (g->name() == "Dim" || g->name() == "TouchGuard") ? nullptr : g;
+}
+
+// What a child watches: the ticks of done steps, the loading bars, the
+// game's title.
+bool Watched(const GameObject* o) {
+  const std::string& n = o->name();
+  return n.rfind("Tick", 0) == 0 || n == "BarFrame" || n == "BarFill" || n == "Logo";
+}
+
+struct Shape {
+  const char* name;
+  int w, h;
+};
+
+struct SceneCase {
+  const char* scene;
+  int level;
+  bool washing;
+};
+
+const SceneCase kScenes[] = {
+    {"1.SplashScene", 1, false},          {"2.MainMenuScene", 1, false},       {"4.LevelSelection", 1, false},
+    {"LoadingMenu", 1, false},            {"5.AmbulanceWorkingScene", 1, false}, {"5.AmbulanceWorkingScene", 1, true},
+    {"6.PetrolPumpScene", 1, false},      {"Level1", 1, false},                {"Level2", 2, false},
+    {"Level3", 3, false},                 {"Level4", 4, false},                {"Level5", 5, false},
+    {"8.Level1ClinicsScene", 1, false},   {"10.Level2ClinicsScene", 2, false}, {"12.Level3ClinicsScene", 3, false},
+    {"14.Level4ClinicsScene", 4, false},  {"16.Level5ClinicsScene", 5, false},
+};
+
+class BannerBands : public adstest::AdsNetworkTest {
+ protected:
+  void SetUp() override {
+    pacing = "families";
+    AdsNetworkTest::SetUp();
+    game::GameManager::Instance().Reset();
+    game::LoadingMenuScene::sceneName.clear();
+    World::Get().buildScenes = SceneLoader::LoadBuildTable();
+  }
+  void TearDown() override {
+    Screen::Resize(1920, 1080);
+    game::GameManager::Instance().Reset();
+    AdsNetworkTest::TearDown();
+  }
+  // The scene on this screen, with the ad service that came before it and
+  // the built-in player.
+  void Start(const SceneCase& c, const Shape& s) {
+    TearDown();
+    SetUp();
+    Screen::Resize(s.w, s.h);
+    game::AdsManager* ads = StartService(3.f);
+    // After the splash, the main menu has asked for both banners.
+    bool opening = std::string(c.scene) == "1.SplashScene";
+    if (!opening) {
+      ads->Show_BannerAd1();
+      ads->Show_BannerAd2();
+    }
+    World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
+    auto& gm = game::GameManager::Instance();
+    gm.SelectedLevel = c.level;
+    gm.MakingWork = !c.washing;
+    gm.CleaningWork = c.washing;
+    if (std::string(c.scene) == "LoadingMenu") game::LoadingMenuScene::sceneName = "4.LevelSelection";
+    auto go = std::make_unique<GameObject>("AutoPlayer");
+    go->Add<Player>();
+    World::Get().DontDestroyOnLoad(World::Get().Instantiate(std::move(go)));
+    World::Get().onSceneStarted.push_back([](const std::string& name) {
+      if (Player::instance) Player::instance->SceneStarted(name);
+    });
+    World::Get().LoadSceneNow(c.scene);
+  }
+  // What is wrong now: each banner over something of the scene.
+  std::vector<std::string> Covered() {
+    std::vector<std::string> out;
+    std::vector<GameObject*> banners = ShownBanners();
+    if (banners.empty()) return out;
+    // What the frame draws that a finger works, and the ticks.
+    struct Thing {
+      std::string what;
+      Box box;
+    };
+    std::vector<Thing> things;
+    DrawList list;
+    list.Build();
+    for (const DrawCmd& d : list.cmds) {
+      if (InTestAds(d.obj)) continue;
+      Box b = CmdBox(d);
+      if (!HasArea(b)) continue;
+      if (Watched(d.obj)) {
+        if (d.color.a > 0.01f) things.push_back({d.obj->path(), b});
+      } else if (d.raycast)
+        if (const GameObject* w = Works(d.obj)) things.push_back({w->path(), b});
+    }
+    // Where the hint hand would point and carry to now.
+    GameObject* dest = nullptr;
+    for (game::HintTarget* t : game::HintTarget::all())
+      if (t->gameObject()->activeInHierarchy() && t->Ready(dest)) {
+        things.push_back({"the hint target " + t->gameObject()->path(), WorldBox(t->gameObject())});
+        if (dest) things.push_back({"the hint place " + dest->path(), WorldBox(dest)});
+      }
+    for (GameObject* b : banners) {
+      Box bb = WorldBox(b);
+      for (const Thing& t : things)
+        if (HasArea(t.box) && bb.Meets(t.box)) out.push_back(b->name() + " over " + t.what);
+    }
+    return out;
+  }
+};
+
+TEST_F(BannerBands, NoShownBannerCoversAnythingToTouchATickOrAHintTargetInAnySceneAtAnyShape) {
+  const Shape shapes[] = {{"4:3", 1440, 1080}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
+  for (const SceneCase& c : kScenes)
+    for (const Shape& s : shapes) {
+      SCOPED_TRACE(std::string(c.scene) + (c.washing ? " (washing)" : "") + " at " + s.name);
+      Start(c, s);
+      std::vector<std::string> found;
+      bool sawBanner = false;
+      for (int i = 0; i < 4 * 150 && World::Get().activeSceneName() == c.scene; ++i) {
+        StepSeconds(0.25f);
+        if (World::Get().activeSceneName() != c.scene) break;
+        sawBanner = sawBanner || !ShownBanners().empty();
+        // Between two scenes: the medium rectangle and one banner at most.
+        if (std::string(c.scene) == "LoadingMenu") EXPECT_LE(ShownBanners().size(), 2u) << "at " << Time::time << " s";
+        for (const std::string& f : Covered())
+          if (std::find(found.begin(), found.end(), f) == found.end()) found.push_back(f);
+      }
+      // The splash is the game's title card: no banner on it.
+      EXPECT_EQ(sawBanner, std::string(c.scene) != "1.SplashScene");
+      for (const std::string& f : found) ADD_FAILURE() << f;
+    }
+}
+
+}  // namespace
