@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include <cmath>
+
 #include "engine/behaviour.h"
 #include "engine/components.h"
 #include "engine/physics.h"
@@ -36,6 +38,31 @@ void Send(GameObject* o, F&& fn) {
     if (n < kMax && dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets[n++] = c.get();
   for (size_t i = 0; i < n; ++i)
     if (!targets[i]->pendingDestroy() && targets[i]->isActiveAndEnabled()) fn(dynamic_cast<H*>(targets[i]));
+}
+
+// A fingertip is about 120 canvas units across. A button drawn smaller than
+// that takes a press anywhere within a fingertip-sized box round its
+// middle, over whatever lies under it there (the machine it sits on); what
+// is drawn over the button (a popup, a neighbour on top) keeps the press.
+constexpr float kFingertip = 120;
+
+GameObject* Hit(const DrawList& list, Vec2 world) {
+  GameObject* exact = list.Raycast(world);
+  for (size_t i = list.cmds.size(); i-- > 0;) {
+    const DrawCmd& d = list.cmds[i];
+    if (d.obj == exact) break;  // what is drawn under the press stays under it
+    if (!d.raycast) continue;
+    const auto* b = d.obj->Get<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable) continue;
+    float sx = std::sqrt(d.m.a * d.m.a + d.m.b * d.m.b), sy = std::sqrt(d.m.c * d.m.c + d.m.d * d.m.d);
+    if (sx <= 0 || sy <= 0) continue;
+    Vec2 mn = d.rectMin, mx = d.rectMax, c = (mn + mx) * 0.5f;
+    float hw = std::max((mx.x - mn.x) * 0.5f, kFingertip * 0.5f / sx);
+    float hh = std::max((mx.y - mn.y) * 0.5f, kFingertip * 0.5f / sy);
+    Vec2 l = d.m.inverse().apply(world);
+    if (std::fabs(l.x - c.x) <= hw && std::fabs(l.y - c.y) <= hh) return const_cast<GameObject*>(d.obj);
+  }
+  return exact;
 }
 
 bool Holds(const GameObject* g, const GameObject* o) {
@@ -83,7 +110,10 @@ void Input::Cancel() {
   queue_.clear();
   DrawList none;
   for (Pointer& p : pointers_)
-    if (p.down) Up(none, p, p.pos);
+    if (p.down) {
+      p.clickTarget = nullptr;  // a lift by a screen coming over is no tap
+      Up(none, p, p.pos);
+    }
 }
 
 bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
@@ -103,7 +133,7 @@ bool Input::Reachable(const GameObject* o) {
   if (px.x < 0 || px.y < 0 || px.x > float(Screen::pixelW) || px.y > float(Screen::pixelH)) return false;
   static DrawList list;  // kept: asking again allocates nothing
   list.Build();
-  const GameObject* hit = list.Raycast(Screen::ToWorld(px));
+  const GameObject* hit = Hit(list, Screen::ToWorld(px));
   for (const GameObject* h = hit; h; h = h->parent())
     if (h == o) return true;
   for (const GameObject* p = o; p && hit; p = p->parent())
@@ -183,7 +213,7 @@ void Input::Down(const DrawList& list, int64_t finger, Vec2 px) {
   ++held_;
   ++touches_;
   p.pos = p.pressPos = p.last = px;
-  GameObject* hit = list.Raycast(Screen::ToWorld(px));
+  GameObject* hit = Hit(list, Screen::ToWorld(px));
   lastHit_ = p.hit = hit;
   GameObject* drag = HandlerOf<IDragHandler>(hit);
   // A thing another finger holds stays that finger's: this one rests on it
@@ -235,8 +265,11 @@ void Input::Up(const DrawList& list, Pointer& p, Vec2 px) {
   Send<IPointerUpHandler>(down, [&](IPointerUpHandler* h) { h->OnPointerUp(ev); });
   if (!p.dragging) {
     GameObject* click = Alive(p.clickTarget, p.clickId);
-    GameObject* hit = list.Raycast(Screen::ToWorld(px));
-    if (click && HandlerOf<IPointerClickHandler>(hit) == click)
+    GameObject* hit = Hit(list, Screen::ToWorld(px));
+    // A finger that stayed where it pressed taps what it pressed, even if
+    // that slid on from under it meanwhile (a button coming in).
+    bool stayed = (px - p.pressPos).length() < dragThreshold * Screen::scale;
+    if (click && (stayed || HandlerOf<IPointerClickHandler>(hit) == click))
       Send<IPointerClickHandler>(click, [&](IPointerClickHandler* h) { h->OnPointerClick(ev); });
   } else {
     GameObject* drag = Alive(p.dragTarget, p.dragId);

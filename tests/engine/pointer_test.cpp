@@ -29,7 +29,9 @@ class PointerTest : public rrtest::EngineTest {
         {"name": "Cover", "rect": {"pos": [500, 0], "size": [200, 200]}, "image": {}, )" + probe + R"(},
         {"name": "Card", "rect": {"pos": [-500, 0], "size": [200, 200]}, )" + probe + R"(,
          "children": [{"name": "Face", "rect": {"size": [200, 200]}, "image": {}}]},
-        {"name": "Far", "rect": {"pos": [-500, -350], "size": [150, 150]}, "image": {}, )" + probe + R"(} ]},
+        {"name": "Far", "rect": {"pos": [-500, -350], "size": [150, 150]}, "image": {}, )" + probe + R"(},
+        {"name": "Small", "rect": {"pos": [800, -150], "size": [60, 60]}, "image": {}, "button": {}, )" + probe + R"(},
+        {"name": "Nextdoor", "rect": {"pos": [800, -65], "size": [100, 60]}, "image": {}, )" + probe + R"(} ]},
       {"name": "Popup", "canvas": {"layer": "Popup"}, "children": [
         {"name": "Note", "rect": {"pos": [-800, 400], "size": [200, 150]}, "image": {}, )" + probe + R"(}]},
       {"name": "Beneath", "canvas": {"order": -1}, "children": [
@@ -238,6 +240,57 @@ TEST_F(PointerTest, ThePrimaryPointerIsTheFingerDownLongest) {
   EXPECT_FALSE(Input::held());
   EXPECT_EQ(Count("up Note"), 1);
   EXPECT_EQ(Count("click Note"), 0);
+}
+
+// A tap on something that moves on from under the finger (a button sliding
+// in) is still its tap while the finger stays put; a finger that wanders
+// off it, or a press lifted because a screen came over the game, is not.
+TEST_F(PointerTest, AFingerThatStaysPutTapsWhatItPressedEvenIfThatMovedAway) {
+  GameObject* note = Find("Popup/Note");
+  Vec2 at = At("Popup/Note");
+  Down(at);
+  note->setLocalPosition(note->localPosition() + Vec3{0, -400, 0});
+  Up(at);
+  EXPECT_EQ(Count("click Note"), 1);
+  // Wandered off: no tap.
+  Events().clear();
+  at = At("Popup/Note");
+  Down(at);
+  MoveTo(at + Vec2{300, 0});
+  Up(at + Vec2{300, 0});
+  EXPECT_EQ(Count("click Note"), 0);
+  // Lifted by a screen coming over the game: no tap.
+  Down(at);
+  Input::Cancel();
+  StepFrames(1);
+  EXPECT_EQ(Count("up Note"), 2);
+  EXPECT_EQ(Count("click Note"), 0);
+}
+
+// A button drawn smaller than a fingertip takes a press within a
+// fingertip-sized box (120 canvas units) round its middle, over what lies
+// under it (here the background); a neighbour drawn over it keeps its own
+// edge, and beyond the box it is a miss.
+TEST_F(PointerTest, ASmallButtonTakesAFingertipRoundItsMiddle) {
+  Vec2 c = At("Canvas/Small");
+  struct Case {
+    Vec2 off;
+    const char* hit;
+  };
+  const Case cases[] = {
+      {{0, 0}, "Small"},    {{55, 0}, "Small"},   {{-55, -55}, "Small"},
+      {{0, 58}, "Nextdoor"},  // the neighbour's own rectangle, inside the box
+      {{70, 0}, "Back"},    {{0, -70}, "Back"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.off.x) + ", " + std::to_string(k.off.y));
+    EXPECT_EQ(HitAt(c + k.off).substr(0, std::string(k.hit).size()), k.hit);
+  }
+  Events().clear();
+  Tap("Canvas/Small");
+  Down(c + Vec2{50, 50});
+  Up(c + Vec2{50, 50});
+  EXPECT_EQ(Count("click Small"), 2);
 }
 
 TEST_F(PointerTest, AnObjectRemovedDuringItsDragHearsNothingMore) {

@@ -95,3 +95,38 @@ TEST_F(QuickDrop, TheNebuliserLetGoOnThePatientAtOnceSettlesAndBesideItSpringsBa
 }
 
 }  // namespace
+
+namespace {
+
+// The nebuliser's switch is drawn smaller than a fingertip: a tap just
+// beside its picture, within a fingertip of its middle, still turns it on.
+TEST_F(QuickDrop, TheNebulisersSmallSwitchTakesAFingertipBesideIt) {
+  const std::string tool = "Canvas/Tools/NebulizerMachineParent", spot = "Canvas/Patient/ColliderNebulizer1";
+  const std::string sw = tool + "/NebulizerOnBtn";
+  const std::pair<const char*, int> clinics[] = {{"8.Level1ClinicsScene", 1}, {"10.Level2ClinicsScene", 2},
+                                                 {"12.Level3ClinicsScene", 3}, {"14.Level4ClinicsScene", 4},
+                                                 {"16.Level5ClinicsScene", 5}};
+  int tried = 0;
+  for (auto [scene, level] : clinics) {
+    SCOPED_TRACE(scene);
+    Load(scene, level);
+    GameObject* b = Find(sw);
+    if (!b || !Find(spot)) continue;
+    float half = b->rectSize().x * b->worldScaleX() * 0.5f;
+    if (half >= 58.f) continue;  // drawn big enough here
+    ++tried;
+    TapWhenOn("Canvas/CheckUp/NebulizerBtn");
+    ASSERT_TRUE(StepUntil([&] { return DragOn(tool); }));
+    DropAtOnce(At(tool), At(spot), 1.f / 60.f);
+    ASSERT_TRUE(StepUntil([&] { return ButtonOn(sw); }));
+    half = b->rectSize().x * b->worldScaleX() * 0.5f;
+    Vec2 beside = At(sw) + Vec2{std::min(half + 4.f, 58.f), 0};
+    Down(beside);
+    Up(beside);
+    StepFrames(2);
+    EXPECT_FALSE(ButtonOn(sw)) << "a tap " << half + 4 << " beside its middle missed";
+  }
+  EXPECT_GT(tried, 0) << "no clinic draws the switch smaller than a fingertip";
+}
+
+}  // namespace

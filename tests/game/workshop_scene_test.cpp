@@ -523,6 +523,33 @@ TEST_F(Workshop, TheBufferFinishesTheWashingUnlocksTheNextCardAndGoesBack) {
   EXPECT_EQ(game::LoadingMenuScene::sceneName, "4.LevelSelection");
 }
 
+// ------------------------------------------------------------ moving buttons
+
+// The next button takes a tap as soon as it shows, while it still slides
+// in: a quick tap, and a slower one during which it moves on under the finger.
+TEST_F(Workshop, TheNextButtonTakesATapWhileItSlidesIn) {
+  for (int hold : {1, 6}) {
+    SCOPED_TRACE("a tap of " + std::to_string(hold) + " frames");
+    Open(true);
+    GrageScript& g = G();
+    g.Truck_Done_Method();
+    // It starts to slide 2 s later and takes half a second; tap it once its
+    // middle is on the screen.
+    Vec2 px;
+    for (int i = 0; i < 60 * 3; ++i) {
+      StepFrames(1);
+      if (Input::ScreenPointOf(g.NextBtn1, px) && px.x < float(Screen::pixelW) - 20) break;
+    }
+    ASSERT_NE(g.NextBtn1->anchoredPosition(), (Vec2{-200, 180})) << "it had already arrived";
+    Vec2 at = Centre(g.NextBtn1);
+    Input::PushCanvas(PointerInput::Type::Down, at);
+    StepFrames(hold);
+    Input::PushCanvas(PointerInput::Type::Up, at);
+    StepSeconds(0.8f);
+    EXPECT_EQ(World::Get().activeSceneName(), "LoadingMenu");
+  }
+}
+
 // ------------------------------------------------------------ a child's sweeps
 
 // Every washing step is finished by two sweeping passes, as a child makes
