@@ -22,6 +22,9 @@ namespace {
 
 std::function<bool()> g_step;
 std::function<void(bool)> g_hidden;
+// The game holds still while the page is hidden or held upright (the page
+// shows the turn-the-phone picture over it then).
+bool g_pageHidden = false, g_portrait = false;
 bool g_shown = false;
 // The time the game's own work took in the last frames (update and drawing
 // calls, not the browser's compositing), in milliseconds.
@@ -42,10 +45,16 @@ void Frame() {
   }
 }
 
+void Away() {
+  bool away = g_pageHidden || g_portrait;
+  if (g_hidden) g_hidden(away);
+  // Sounds wait with the game: the audio context stops while it is away.
+  EM_ASM({ if (Module.rrPageHidden) Module.rrPageHidden($0); }, away);
+}
+
 EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (g_hidden) g_hidden(e->hidden != 0);
-  // Sounds wait with the page: the audio context stops while it is hidden.
-  EM_ASM({ if (Module.rrPageHidden) Module.rrPageHidden($0); }, e->hidden);
+  g_pageHidden = e->hidden != 0;
+  Away();
   return 0;
 }
 
@@ -82,6 +91,15 @@ void RunFrames(std::function<bool()> step) {
 void OnPageHidden(std::function<void(bool)> fn) {
   g_hidden = std::move(fn);
   emscripten_set_visibilitychange_callback(nullptr, 0, Visibility);
+  // A page opened upright starts under the turn-the-phone picture.
+  g_portrait = EM_ASM_INT({ return Module.rrPortrait ? 1 : 0; }) != 0;
+  if (g_portrait) Away();
+}
+
+void SetPortrait(bool upright) {
+  if (upright == g_portrait) return;
+  g_portrait = upright;
+  Away();
 }
 
 void FrameShown() {
@@ -118,6 +136,13 @@ EMSCRIPTEN_KEEPALIVE double rr_web_frame_work_ms() {
   for (int i = 0; i < n; ++i) sum += rr::web::FrameWork(i);
   return n ? sum / n : 0;
 }
+// The page is held upright (1) or turned back (0): the game holds still under
+// the turn-the-phone picture, then goes on where it was.
+EMSCRIPTEN_KEEPALIVE void rr_web_portrait(int upright) {
+  rr::web::SetPortrait(upright != 0);
+}
+// Game time since the start, in seconds (it holds while the game is away).
+EMSCRIPTEN_KEEPALIVE double rr_web_time() { return rr::Time::time; }
 // A stored whole number, or fallback when the store has none.
 EMSCRIPTEN_KEEPALIVE int rr_web_setting(const char* key, int fallback) {
   return key && rr::Settings::HasKey(key) ? rr::Settings::GetInt(key, fallback) : fallback;

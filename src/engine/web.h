@@ -22,7 +22,11 @@ void PageSize(int& w, int& h);
 void RunFrames(std::function<bool()> step);
 // Told at once when the page is hidden (true) or shown again (false), even
 // though no frame runs while it is hidden.
+// A page held upright counts as hidden too (the page shows the
+// turn-the-phone picture over the game): fn hears true while either holds.
 void OnPageHidden(std::function<void(bool)> fn);
+// The page was held upright (true) or turned back (false).
+void SetPortrait(bool upright);
 // A frame reached the screen (the page takes its loading bar away).
 void FrameShown();
 // How long the game's own work took in the last frames (at most 120), ms.
