@@ -221,6 +221,27 @@ try {
   check(after && Math.hypot(after.x - to.x, after.y - to.y) < 12, 'the light dropped on its place stays there');
   await shot('8-workshop-placed.png');
 
+  // --- held upright: the turn-the-phone picture covers the game, which holds
+  // still, and goes on where it was when the phone is turned back.
+  const gameTime = () => page.evaluate(() => Module.ccall('rr_web_time', 'number', [], []));
+  const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  check(!(await turnShown()), 'held sideways, no turn-the-phone picture');
+  await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  await sleep(500);
+  const heldAt = await gameTime();
+  await sleep(1500);
+  check(await turnShown(), 'held upright, the turn-the-phone picture covers the page');
+  const heldNow = await gameTime();
+  check(heldNow - heldAt < 0.1, `held upright, the game holds still (${(heldNow - heldAt).toFixed(2)} s went by)`);
+  await shot('8b-upright.png');
+  await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  await sleep(1500);
+  check(!(await turnShown()), 'turned back, the picture goes');
+  check((await gameTime()) - heldNow > 0.5, 'turned back, the game goes on');
+  check((await scene()) === '5.AmbulanceWorkingScene', 'turned back, the game is where it was');
+  const back = await locate(part);
+  check(back && Math.hypot(back.x - to.x, back.y - to.y) < 12, 'turned back, the light is still on its place');
+
   // --- reload: what was stored comes back
   await sleep(5500);  // the store is written back every few seconds at most
   await page.reload({ waitUntil: 'load' });
