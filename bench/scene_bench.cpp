@@ -63,6 +63,9 @@ struct Figures {
   double cpuMs = 0, cpuGame = 0, cpuDraw = 0, cpuPresent = 0, wallMs = 0, drawCalls = 0, screens = 0, gameAllocs = 0, renderAllocs = 0, uploads = 0;
   double peakMiB = 0, firstFrameMs = 0;
   int allocFrames = 0;  // frames in which the game side allocated at all
+  double redrawn = 0;   // screens drawn again into the kept frame
+  int idleFrames = 0;   // frames that drew and presented nothing
+  double idleCpuMs = 0; // their CPU, all threads
   char renderer[32] = {};
 };
 
@@ -79,6 +82,8 @@ void Average(Figures& f) {
   f.gameAllocs /= n;
   f.renderAllocs /= n;
   f.uploads /= n;
+  f.redrawn /= n;
+  if (f.idleFrames > 0) f.idleCpuMs /= f.idleFrames;
 }
 
 // A window that only clears and presents, as the floor of what a frame costs;
@@ -226,6 +231,11 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
           f.drawCalls += st.drawCalls;
           f.screens += st.width > 0 ? st.pixels / (double(st.width) * double(st.height)) : 0;
           f.uploads += st.uploads;
+          f.redrawn += st.width > 0 ? st.redrawn / (double(st.width) * double(st.height)) : 0;
+          if (!st.presented) {
+            ++f.idleFrames;
+            f.idleCpuMs += CpuMs() - c0;
+          }
         }
         if (f.frames >= run.frames || !left.empty()) rr::App::Quit();
         break;
@@ -291,6 +301,7 @@ int SceneBench(int argc, char** argv) {
     else if (a == "--level") run.level = std::atoi(next().c_str());
     else if (a == "--washing") run.washing = true;
     else if (a == "--no-player") run.player = false;
+    else if (a == "--full-redraw") rr::SdlRenderer::keepFrames = false;
     else if (a == "--frames") run.frames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--warmup") run.warmup = std::max(0, std::atoi(next().c_str()));
     else if (a == "--starts") run.starts = std::max(1, std::atoi(next().c_str()));
@@ -303,7 +314,7 @@ int SceneBench(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: rr_bench --scene NAME [--level N] [--washing] [--frames N] [--warmup N] [--size WxH] "
-                   "[--no-player] [--starts N]\n");
+                   "[--no-player] [--starts N] [--full-redraw]\n");
       return 2;
     }
   }
@@ -356,14 +367,21 @@ int SceneBench(int argc, char** argv) {
     if (b > 0) std::printf("%-30s %12.3f %12.3f %7.2fx  %s\n", what, a, b, a / b, goal);
     else std::printf("%-30s %12.3f %12.3f %8s  %s\n", what, a, b, "", goal);
   };
-  row("CPU ms/frame (all threads)", s.cpuMs, bare.cpuMs, "(goal <= 3x)");
-  if (floor.frames > 0) row("  with one full-screen picture", floor.cpuMs, bare.cpuMs, "(the floor of a scene with a background)");
+  row("CPU ms/frame (all threads)", s.cpuMs, bare.cpuMs, "");
+  if (floor.frames > 0) {
+    row("  with one full-screen picture", floor.cpuMs, bare.cpuMs, "(the floor of a scene with a background)");
+    row("  scene against that picture", s.cpuMs, floor.cpuMs, "(goal <= 1.5x)");
+  }
   row("  game (update, draw list)", s.cpuGame, 0, "");
   row("  renderer (quads, calls)", s.cpuDraw, 0, "");
   row("  present (the GPU's work)", s.cpuPresent, bare.cpuMs, "");
   row("wall ms/frame", s.wallMs, bare.wallMs, "");
   row("draw calls/frame", s.drawCalls, bare.drawCalls, "(goal < 20)");
   row("pixels filled/frame (screens)", s.screens, bare.screens, "");
+  row("redrawn area/frame (screens)", s.redrawn, 0, rr::SdlRenderer::keepFrames ? "(regions drawn again into the kept frame)" : "(--full-redraw)");
+  std::printf("%-30s %12d %12s %8s  %s\n", "  frames with nothing new", s.idleFrames, "", "",
+              "(nothing drawn, nothing presented)");
+  if (s.idleFrames > 0) row("  CPU ms in such a frame", s.idleCpuMs, bare.cpuMs, "(goal <= 0.3x)");
   row("allocations/frame, game side", s.gameAllocs, 0, "(goal 0)");
   std::printf("%-30s %12d %12s %8s  %s\n", "  frames that allocated", s.allocFrames, "", "",
               "(the rest allocate nothing)");

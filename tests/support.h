@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,14 @@
 #include "engine/world.h"
 
 namespace rrtest {
+
+// A test's name made of a case's description: its letters and digits.
+inline std::string CaseName(const std::string& description) {
+  std::string n;
+  for (char ch : description)
+    if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+  return n;
+}
 
 inline std::string TempDir(const std::string& tag) {
   static int n = 0;

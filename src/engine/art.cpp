@@ -84,6 +84,19 @@ SDL_Surface* Shrink(const SDL_Surface* src, int dw, int dh, Pixel at) {
   return dst;
 }
 
+// The SVG rasteriser leaves a few pixels of solid areas at 253 or 254 of
+// 255 (anti-aliasing through a mask): the picture as read is made fully
+// opaque there, which changes no colour anyone can see and lets the
+// renderer know that nothing under them shows.
+constexpr Uint8 kNearlyOpaque = 253;
+void SnapNearlyOpaque(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* p = static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (p[x * 4 + 3] >= kNearlyOpaque) p[x * 4 + 3] = 255;
+  }
+}
+
 bool Opaque(const SDL_Surface* s) {
   for (int y = 0; y < s->h; ++y) {
     const Uint8* p = static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
@@ -119,6 +132,48 @@ SDL_Surface* DecodeChecked(const std::string& path, std::string& why, int* w = n
   return s;
 }
 
+// The biggest band of whole opaque columns or whole opaque rows (a
+// background that fades at one edge is opaque everywhere else), one texel in
+// from its edges. Only bands of at least a quarter of the picture count.
+void OpaqueCore(const SDL_Surface* s, float core[4]) {
+  core[0] = core[1] = core[2] = core[3] = 0;
+  const int w = s->w, h = s->h;
+  if (w < 8 || h < 8) return;
+  auto alpha = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels)[size_t(y) * size_t(s->pitch) + size_t(x) * 4 + 3]; };
+  std::vector<char> colOk(size_t(w), 1), rowOk(size_t(h), 1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (alpha(x, y) != 255) colOk[size_t(x)] = rowOk[size_t(y)] = 0;
+  // The longest run of good lines.
+  auto longest = [](const std::vector<char>& ok, int& from, int& to) {
+    from = to = 0;
+    for (int i = 0, start = 0; i <= int(ok.size()); ++i) {
+      if (i < int(ok.size()) && ok[size_t(i)]) continue;
+      if (i - start > to - from) from = start, to = i;
+      start = i + 1;
+    }
+  };
+  int c0, c1, r0, r1;
+  longest(colOk, c0, c1);
+  longest(rowOk, r0, r1);
+  // One texel in where a see-through part is next to it, so linear
+  // filtering reads opaque texels only (past the picture's own edges it
+  // reads the edge again).
+  bool cols = (c1 - c0) * h >= (r1 - r0) * w;
+  auto in = [](int from, int to, int n, int& a, int& b) {
+    a = from > 0 ? from + 1 : 0;
+    b = to < n ? to - 1 : n;
+  };
+  int x0 = 0, x1 = w, y0 = 0, y1 = h;
+  if (cols) in(c0, c1, w, x0, x1);
+  else in(r0, r1, h, y0, y1);
+  if (x1 - x0 < 4 || y1 - y0 < 4 || (x1 - x0) * (y1 - y0) * 4 < w * h) return;
+  core[0] = float(x0) / float(w);
+  core[1] = float(y0) / float(h);
+  core[2] = float(x1) / float(w);
+  core[3] = float(y1) / float(h);
+}
+
 }  // namespace
 
 SDL_Surface* LoadCheckedPng(const std::string& path, std::string& why) { return DecodeChecked(path, why); }
@@ -148,12 +203,15 @@ DecodedArt DecodeArt(const std::string& id, float scale) {
     // A colour key (tRNS with one transparent entry) reads as alpha 0.
     Uint32 key = 0;
     if (SDL_GetColorKey(raw, &key) == 0 && key < 256) rgba[key][3] = 0;
+    for (auto& c : rgba)
+      if (c[3] >= kNearlyOpaque) c[3] = 255;
     out = Shrink(raw, dw, dh, [&](const Uint8* row, int x) { return rgba[row[x]]; });
     SDL_FreeSurface(raw);
   } else {
     SDL_Surface* full = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!full) return d;
+    SnapNearlyOpaque(full);
     if (dw < d.w || dh < d.h) {
       out = Shrink(full, dw, dh, [](const Uint8* row, int x) { return row + size_t(x) * 4; });
       SDL_FreeSurface(full);
@@ -163,6 +221,7 @@ DecodedArt DecodeArt(const std::string& id, float scale) {
   }
   if (!out) return d;
   d.opaque = Opaque(out);
+  if (!d.opaque) OpaqueCore(out, d.core);
   d.pixels = out;
   return d;
 }
@@ -191,7 +250,9 @@ DecodedArt DecodeSmallArt(const std::string& id) {
   if (!rgba) return d;
   d.w = w;
   d.h = h;
+  SnapNearlyOpaque(rgba);
   d.opaque = Opaque(rgba);
+  if (!d.opaque) OpaqueCore(rgba, d.core);
   d.pixels = rgba;
   return d;
 }

@@ -16,6 +16,11 @@ struct DecodedArt {
   int w = 0, h = 0;               // the picture's own size (canvas units at 1080 lines)
   bool opaque = false;            // every pixel fully opaque
   std::string why;                // no pixels: what is wrong with the file
+  // A part of a picture that is not opaque throughout but whose every pixel
+  // in this band is, one texel in from its edges (so filtering never reaches
+  // past it): fractions of the picture, x0 y0 x1 y1 with y down; empty
+  // (x0 >= x1) when there is none worth having.
+  float core[4] = {0, 0, 0, 0};
 };
 
 // A sprite's picture read whole, checked and decoded (nullptr with why when

@@ -47,7 +47,7 @@ std::string Usage(const std::vector<GameFlag>& gameFlags) {
   for (const GameFlag& f : gameFlags) extra += f.help;
   return "usage: rescue-ride [--headless] [--scene NAME] [--level N] [--washing] [--seconds S]\n"
          "                   [--data-dir DIR] [--offline] [--trace] [--autoplay] [--screenshot FILE]\n"
-         "                   [--seed N] [--window WxH] [--resize WxH] [--help] [--version]\n"
+         "                   [--seed N] [--window WxH] [--resize WxH] [--show-redraw] [--help] [--version]\n"
          "  --headless         no window and no audio device; a simulated clock (1/60 s a frame)\n"
          "  --scene NAME       start in that scene instead of the first one\n"
          "  --level N          play inside level N (1 to 5); the workshop in assembly mode\n"
@@ -60,7 +60,8 @@ std::string Usage(const std::vector<GameFlag>& gameFlags) {
          "  --screenshot FILE  save the frame at --seconds as a PNG\n"
          "  --seed N           the random numbers of an earlier run (its --trace shows the seed)\n"
          "  --window WxH       the first window's size in pixels (made smaller to fit the display)\n"
-         "  --resize WxH       at half of --seconds the window changes to this size (a tablet turned)\n" + extra;
+         "  --resize WxH       at half of --seconds the window changes to this size (a tablet turned)\n"
+         "  --show-redraw      outline the parts of the window drawn again in each frame\n" + extra;
 }
 
 namespace {
@@ -113,6 +114,7 @@ const std::vector<EngineFlag>& EngineFlags() {
       {"--offline", false, on(&Options::offline)},
       {"--trace", false, on(&Options::trace)},
       {"--autoplay", false, on(&Options::autoplay)},
+      {"--show-redraw", false, on(&Options::showRedraw)},
       {"--help", false, on(&Options::help)},
       {"-h", false, on(&Options::help)},
       {"--version", false, on(&Options::version)},
@@ -506,6 +508,9 @@ void Loop::HandleEvent(const SDL_Event& e) {
         int pw = 0, ph = 0;
         renderer->OutputSize(pw, ph);
         Refit(pw, ph);
+        renderer->Invalidate();  // a new shape: everything is drawn again
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        renderer->Expose();  // the window shows its kept frame again
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         Settings::Flush();
         for (auto& fn : App::onFocus) fn(false);
@@ -519,6 +524,9 @@ void Loop::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN: HandleWindowKey(e, window); break;
+    // The driver lost what the renderer drew into (the kept frame).
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: renderer->Invalidate(); break;
     case SDL_APP_WILLENTERBACKGROUND: ToBackground(true); break;
     case SDL_APP_DIDENTERFOREGROUND: ToBackground(false); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -736,6 +744,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       return 2;
     }
     SetWindowIcon(loop->window, hooks.windowIcon);
+    SdlRenderer::showRedraw = opt.showRedraw;
     loop->renderer = std::make_unique<SdlRenderer>(loop->window, 0, 0);
     loop->renderer->SmallFirst();
     PreloadEachScene(loop->renderer.get());

@@ -26,6 +26,7 @@ struct Options {
   int64_t seed = -1;      // --seed N: the random numbers of a replay; -1 = the system's entropy
   int width = 1280, height = 720;  // the first window (--window), made to fit the display
   int resizeW = 0, resizeH = 0;     // --resize: the window's size from half of --seconds on
+  bool showRedraw = false;  // outline the regions drawn again each frame
   bool help = false, version = false;
   // Benchmarks: in a window every frame counts 1/60 s and nothing waits
   // between frames; probe (when set) is told as each stage of a frame begins.

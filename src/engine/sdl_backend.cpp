@@ -129,6 +129,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  keep_ = window_ && keepFrames;
   OutputSize(outW_, outH_);
   artScale_ = ArtScale(outH_);
 }
@@ -136,6 +137,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
 SdlRenderer::~SdlRenderer() {
   ReleaseSprites();
   if (placeholder_) SDL_DestroyTexture(placeholder_);
+  if (frame_) SDL_DestroyTexture(frame_);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -169,18 +171,23 @@ SdlRenderer::SpriteTex SdlRenderer::OwnSprite(DecodedArt& d) {
   t.w = d.w;
   t.h = d.h;
   t.opaque = d.opaque;
+  std::copy(d.core, d.core + 4, t.core);
   t.own = true;
   SDL_FreeSurface(d.pixels);
   d.pixels = nullptr;
   return t;
 }
 
+// Whenever a texture goes, a new one may come at its address: the kept
+// frame is drawn again in full rather than trusted.
 void SdlRenderer::DestroyOwn(SDL_Texture* t) {
+  full_ = true;
   own_.erase(t);
   SDL_DestroyTexture(t);
 }
 
 void SdlRenderer::ReleaseSprites() {
+  full_ = true;
   later_.clear();
   for (auto& [k, t] : sprites_)
     if (t.own && t.tex) DestroyOwn(t.tex);
@@ -195,6 +202,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   preloaded_ = ids;
+  full_ = true;
   // Sprites with textures of their own that are still wanted stay; the
   // atlas pages are made again for the new set.
   std::unordered_map<std::string, SpriteTex> keep;
@@ -308,6 +316,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
       t.w = sp.d->w;
       t.h = sp.d->h;
       t.opaque = sp.d->opaque;
+      std::copy(sp.d->core, sp.d->core + 4, t.core);
       sprites_[sp.d->id] = t;
     }
   }
@@ -424,7 +433,8 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold
 
 // ------------------------------------------------------------ pieces and batches
 void SdlRenderer::AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin) {
-  Piece p{tex, opaque, ibegin, int(idx_.size()) - ibegin, 1e30f, 1e30f, -1e30f, -1e30f, false, 2};
+  Piece p{tex, opaque, ibegin, int(idx_.size()) - ibegin, 1e30f, 1e30f, -1e30f, -1e30f, false, 2, 0, 0, 0, 0,
+          key_ * 0x9E3779B97F4A7C15ull + sub_++};
   for (size_t i = size_t(vbegin); i < verts_.size(); ++i) {
     const SDL_FPoint& q = verts_[i].position;
     p.x0 = std::min(p.x0, q.x);
@@ -468,11 +478,17 @@ void SdlRenderer::AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin
       p.filter = 1;
     }
   }
+  if (p.rect && p.opaque) {
+    p.cx0 = p.x0;
+    p.cy0 = p.y0;
+    p.cx1 = p.x1;
+    p.cy1 = p.y1;
+  }
   pieces_.push_back(p);
 }
 
 void SdlRenderer::Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1,
-                       float v1, const Color& c) {
+                       float v1, const Color& c, const float* core) {
   SDL_Color col = ToSdl(c);
   // Fully see-through (a faded-out layer, a hidden hit area): blending it
   // changes no pixel, so it is not drawn at all.
@@ -485,6 +501,27 @@ void SdlRenderer::Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, 
   verts_.push_back({Px(m.apply({mn.x, mn.y})), col, {u0, v1}});
   for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(vb + k);
   AddPiece(tex, opaque && col.a == 255, vb, ib);
+  Piece& p = pieces_.back();
+  if (core && core[0] < core[2] && col.a == 255 && p.rect) {
+    // The opaque band on screen, a pixel in from each side and on whole
+    // pixels: every pixel in it is replaced whatever the sampling.
+    const SDL_Vertex* v = &verts_[size_t(vb)];  // top left, top right, bottom right, bottom left of the picture
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    float xa = lerp(v[0].position.x, v[1].position.x, core[0]), xb = lerp(v[0].position.x, v[1].position.x, core[2]);
+    float ya = lerp(v[1].position.y, v[2].position.y, core[1]), yb = lerp(v[1].position.y, v[2].position.y, core[3]);
+    bool upright = std::fabs(v[1].position.y - v[0].position.y) < 0.01f;
+    if (upright) {
+      // At the picture's own edges the band ends where the picture does.
+      auto inside = [](float a, float b, bool aEdge, bool bEdge, float& lo, float& hi) {
+        bool flip = a > b;
+        if (flip) std::swap(a, b), std::swap(aEdge, bEdge);
+        lo = aEdge ? a : std::ceil(a) + 1;
+        hi = bEdge ? b : std::floor(b) - 1;
+      };
+      inside(xa, xb, core[0] <= 0, core[2] >= 1, p.cx0, p.cx1);
+      inside(ya, yb, core[1] <= 0, core[3] >= 1, p.cy0, p.cy1);
+    }
+  }
 }
 
 // A screen taller than 16:9 (a 4:3 tablet) shows more above and below the
@@ -555,7 +592,7 @@ void SdlRenderer::DrawImage(const DrawCmd& d) {
   float a = std::clamp(img->fillAmount, 0.f, 1.f);
   switch (img->fill) {
     case Image::Fill::None:
-      Quad(tex, opaque, d.m, mn, mx, U(0), V(0), U(1), V(1), c);
+      Quad(tex, opaque, d.m, mn, mx, U(0), V(0), U(1), V(1), c, st && !opaque ? st->core : nullptr);
       if (st && st->own && st->opaque) ExtendBackground(*st, d.m, mn, mx, U(0), U(1), V(0), V(1), c);
       break;
     case Image::Fill::Horizontal:
@@ -672,84 +709,37 @@ void SdlRenderer::Geometry(SDL_Texture* tex, bool blend, int filter, const int* 
     float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
     float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
     float box = (x1 - x0) * (y1 - y0);
-    float cw = std::min(x1, float(outW_)) - std::max(x0, 0.f), ch = std::min(y1, float(outH_)) - std::max(y0, 0.f);
+    float cw = std::min(x1, float(clip_.x1)) - std::max(x0, float(clip_.x0));
+    float ch = std::min(y1, float(clip_.y1)) - std::max(y0, float(clip_.y0));
     if (box > 0 && cw > 0 && ch > 0) stats.pixels += double(area) * double(cw * ch) / double(box);
   }
   ++stats.drawCalls;
-  SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), idx, ni);
+  if (software_ && filter != 1) {
+    // SDL's software renderer draws a quad as a copy, which a clip
+    // rectangle shifts by a pixel when it is scaled; its triangles sample
+    // the same whether clipped or not. Each triangle goes as three about
+    // its middle, which no longer make up a quad. (Pictures drawn one texel
+    // to a pixel copy exactly either way.)
+    swVerts_.clear();
+    for (int i = 0; i + 2 < ni; i += 3) {
+      const SDL_Vertex* t[3] = {&verts_[size_t(idx[i])], &verts_[size_t(idx[i + 1])], &verts_[size_t(idx[i + 2])]};
+      SDL_Vertex m = *t[0];
+      m.position = {(t[0]->position.x + t[1]->position.x + t[2]->position.x) / 3,
+                    (t[0]->position.y + t[1]->position.y + t[2]->position.y) / 3};
+      m.tex_coord = {(t[0]->tex_coord.x + t[1]->tex_coord.x + t[2]->tex_coord.x) / 3,
+                     (t[0]->tex_coord.y + t[1]->tex_coord.y + t[2]->tex_coord.y) / 3};
+      for (int k = 0; k < 3; ++k) {
+        swVerts_.push_back(*t[k]);
+        swVerts_.push_back(*t[(k + 1) % 3]);
+        swVerts_.push_back(m);
+      }
+    }
+    SDL_RenderGeometry(renderer_, tex, swVerts_.data(), int(swVerts_.size()), nullptr, 0);
+  } else {
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), idx, ni);
+  }
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-// Send the frame's pieces: those under a later opaque rectangle are left
-// out, the rest go in runs of the same texture and blending.
-void SdlRenderer::Flush() {
-  const int n = int(pieces_.size());
-  const float screen = float(outW_) * float(outH_);
-  // The opaque rectangles big enough to hide something worth skipping.
-  covers_.clear();
-  for (int i = 0; i < n; ++i) {
-    const Piece& p = pieces_[size_t(i)];
-    if (!plain && p.opaque && p.rect && (p.x1 - p.x0) * (p.y1 - p.y0) >= screen / 16) covers_.push_back(i);
-  }
-  // Everything before the last opaque layer that fills the screen is hidden.
-  int from = 0;
-  bool cleared = false;
-  for (size_t k = covers_.size(); k-- > 0;) {
-    const Piece& p = pieces_[size_t(covers_[k])];
-    if (p.x0 <= 0.01f && p.y0 <= 0.01f && p.x1 >= float(outW_) - 0.01f && p.y1 >= float(outH_) - 0.01f) {
-      from = covers_[k];
-      cleared = true;
-      break;
-    }
-  }
-  if (!cleared) {
-    // Letterbox bars in the night blue of the palette.
-    SDL_SetRenderDrawColor(renderer_, 0x1D, 0x35, 0x57, 255);
-    SDL_RenderClear(renderer_);
-    ++stats.drawCalls;
-    stats.pixels += double(screen);
-  }
-  stats.skipped += from;
-  auto covered = [&](int i) {
-    const Piece& p = pieces_[size_t(i)];
-    for (int c : covers_) {
-      if (c <= i) continue;
-      const Piece& q = pieces_[size_t(c)];
-      if (p.x0 >= q.x0 - 0.01f && p.y0 >= q.y0 - 0.01f && p.x1 <= q.x1 + 0.01f && p.y1 <= q.y1 + 0.01f) return true;
-    }
-    return false;
-  };
-  SDL_Texture* tex = nullptr;
-  bool blend = true;
-  int filter = 0;
-  batch_.clear();
-  for (int i = from; i < n; ++i) {
-    const Piece& p = pieces_[size_t(i)];
-    if (covered(i)) {
-      ++stats.skipped;
-      continue;
-    }
-    // An opaque picture of its own (a background) draws without blending;
-    // the small ones keep blending so they stay in one run with their page.
-    bool own = p.tex == nullptr || std::find(pages_.begin(), pages_.end(), p.tex) == pages_.end();
-    bool b = !(p.opaque && own && (p.x1 - p.x0) * (p.y1 - p.y0) >= screen / 16);
-    bool otherFilter = p.filter != 0 && filter != 0 && p.filter != filter;
-    if (!batch_.empty() && (plain || p.tex != tex || b != blend || otherFilter)) {
-      Geometry(tex, blend, filter, batch_.data(), int(batch_.size()));
-      batch_.clear();
-      filter = 0;
-    }
-    tex = p.tex;
-    blend = b;
-    if (p.filter != 0) filter = p.filter;
-    batch_.insert(batch_.end(), idx_.begin() + p.ibegin, idx_.begin() + p.ibegin + p.icount);
-  }
-  if (!batch_.empty()) Geometry(tex, blend, filter, batch_.data(), int(batch_.size()));
-  batch_.clear();
-  pieces_.clear();
-  verts_.clear();
-  idx_.clear();
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -771,8 +761,14 @@ void SdlRenderer::Draw(const DrawList& list) {
   if (texts_.size() > 256) {
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
     texts_.clear();
+    full_ = true;
   }
   for (const DrawCmd& d : list.cmds) {
+    // The pieces of one command keep their keys from frame to frame.
+    key_ = reinterpret_cast<uintptr_t>(d.image ? static_cast<const void*>(d.image)
+                                       : d.text ? static_cast<const void*>(d.text)
+                                                : static_cast<const void*>(d.obj));
+    sub_ = 0;
     switch (d.kind) {
       case DrawCmd::Kind::Image: DrawImage(d); break;
       case DrawCmd::Kind::Text: DrawText(d); break;
@@ -782,21 +778,6 @@ void SdlRenderer::Draw(const DrawList& list) {
   Flush();
 }
 
-void SdlRenderer::Present() {
-  if (renderer_ && window_) SDL_RenderPresent(renderer_);
-}
-
-bool SdlRenderer::SavePng(const std::string& path) {
-  if (surface_) return IMG_SavePNG(surface_, path.c_str()) == 0;
-  int w = 0, h = 0;
-  OutputSize(w, h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-            IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
 
 // ------------------------------------------------------------ audio
 MixerBackend::MixerBackend(Output out) : output_(out) {

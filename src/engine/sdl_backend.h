@@ -11,7 +11,9 @@
 
 #include "engine/audio.h"
 #include "engine/mix.h"
+#include "engine/dirty.h"
 #include "engine/render.h"
+#include "engine/screen.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -35,6 +37,9 @@ struct RenderStats {
   int skipped = 0;            // draws left out: under an opaque layer
   int later = 0;              // pictures still drawn from their quarter-size copies
   int width = 0, height = 0;  // the output, in pixels
+  double redrawn = 0;         // pixels of the regions drawn again (the whole output when frames are not kept)
+  int regions = 0;            // how many regions
+  bool presented = false;     // a new picture went to the screen
 };
 
 // The art is drawn from textures at the size it shows on screen: a sprite
@@ -44,6 +49,12 @@ struct RenderStats {
 // draws from what is already there. Consecutive quads with the same texture
 // and blending go to the GPU as one geometry call; opaque backgrounds draw
 // without blending, and what an opaque layer covers is not drawn at all.
+//
+// A window's frames are kept: the picture lives in a texture of the window's
+// size, and each frame draws again only the regions where something changed
+// (DirtyRegions), clipped to them, then shows the texture. A frame in which
+// nothing changed draws nothing and presents nothing; the window keeps its
+// picture. New art (a scene load), a new size or a new fit draws it all.
 class SdlRenderer : public Renderer {
  public:
   static inline RenderStats stats;
@@ -66,6 +77,19 @@ class SdlRenderer : public Renderer {
   static float ArtScale(int outputHeight);
   // Switch batching and the skipping of covered draws off (tests compare the pictures).
   static inline bool plain = false;
+  // Windows keep their frames (off: every frame is drawn in full).
+  static inline bool keepFrames = true;
+  // Outline the regions drawn again on the screen (not in the kept frame).
+  static inline bool showRedraw = false;
+  // Keep frames here too (an off-screen renderer keeps them only when asked).
+  void KeepFrames(bool on) { keep_ = on; full_ = true; }
+  // Draw everything again at the next frame.
+  void Invalidate() { full_ = true; }
+  // The window lost its picture (uncovered, or its targets were reset):
+  // show the kept frame again at the next frame.
+  void Expose() { showAgain_ = true; }
+  // The last frame's pixels, ARGB, row by row.
+  bool ReadFrame(std::vector<uint32_t>& argb, int& w, int& h);
 
  private:
   struct SpriteTex {
@@ -74,6 +98,7 @@ class SdlRenderer : public Renderer {
     int w = 0, h = 0;                      // the sprite's own size (canvas units at 1080 lines)
     bool opaque = false;
     bool own = false;  // a texture of its own (not an atlas page)
+    float core[4] = {0, 0, 0, 0};  // the opaque band of a picture that is not opaque throughout (DecodedArt::core)
   };
   // One quad or fan of a frame, before batching.
   struct Piece {
@@ -83,6 +108,8 @@ class SdlRenderer : public Renderer {
     float x0, y0, x1, y1;  // screen bounds
     bool rect;       // an axis-aligned rectangle (x0..x1, y0..y1 exactly)
     int filter;      // 0 either, 1 nearest (one texel to a pixel), 2 linear
+    float cx0, cy0, cx1, cy1;  // what it hides for sure: whole pixels it makes opaque (empty: cx0 >= cx1)
+    uint64_t key;              // the same piece in the next frame has the same key
   };
   // A sprite's texture of its own (not an atlas page): its size in texels
   // and the sampling it is set to now.
@@ -95,8 +122,10 @@ class SdlRenderer : public Renderer {
   void Replace(DecodedArt& d);
   void TakeLater();
   SDL_Texture* TextTexture(const std::string& text, int px, bool bold, int& w, int& h);
+  // core: the part of the rectangle (fractions, y down) that is opaque in
+  // a picture that is not opaque throughout.
   void Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1, float v1,
-            const Color& c);
+            const Color& c, const float* core = nullptr);
   void DrawImage(const DrawCmd& d);
   void ExtendBackground(const SpriteTex& st, const Affine& m, Vec2 mn, Vec2 mx, float u0, float u1, float v0, float v1,
                         const Color& c);
@@ -104,6 +133,13 @@ class SdlRenderer : public Renderer {
   void DrawParticles(const DrawCmd& d);
   void AddPiece(SDL_Texture* tex, bool opaque, int vbegin, int ibegin);
   void Flush();
+  // The frame kept between frames, made at the output's size (false: none).
+  bool KeptFrame();
+  uint64_t Hash(const Piece& p) const;
+  // Cut what later opaque layers hide off the sides of rectangles.
+  void Trim();
+  // Draw the frame's pieces that show in region r, clipped to it.
+  void DrawRegion(const PixelRect& r, bool clip);
   void Geometry(SDL_Texture* tex, bool blend, int filter, const int* idx, int ni);
   SpriteTex OwnSprite(DecodedArt& d);
   SpriteTex Placeholder(const DecodedArt& d);
@@ -139,7 +175,21 @@ class SdlRenderer : public Renderer {
   std::vector<int> idx_;
   std::vector<Piece> pieces_;
   std::vector<int> batch_;
-  std::vector<int> covers_;  // pieces that are opaque rectangles, in order
+  std::vector<int> covers_;  // pieces that hide a big enough opaque rectangle, in order
+  // The kept frame and what decides which of it is drawn again.
+  SDL_Texture* frame_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+  bool keep_ = false;       // frames are kept
+  bool full_ = true;        // the next frame draws everything
+  bool showAgain_ = false;  // the next frame presents even if nothing changed
+  bool presentNow_ = false; // this frame has a new picture for the screen
+  Screen::Fit fit_{};       // the canvas's fit the kept frame was drawn for
+  DirtyRegions dirty_;
+  std::vector<PixelRect> regions_;
+  PixelRect clip_;          // the region being drawn
+  uint64_t key_ = 0;        // the draw command being made into pieces
+  uint64_t sub_ = 0;        // and its pieces so far
+  std::vector<SDL_Vertex> swVerts_;
 };
 
 // The sound output: SDL_mixer opens the device and decodes the clips; the

@@ -209,11 +209,6 @@ const SceneCase kScenes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealScenes, SteadyFrames, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<SceneCase>& info) {
-                           std::string n;
-                           for (char ch : Name(info.param))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<SceneCase>& info) { return rrtest::CaseName(Name(info.param)); });
 
 }  // namespace
