@@ -714,30 +714,7 @@ void SdlRenderer::Geometry(SDL_Texture* tex, bool blend, int filter, const int* 
     if (box > 0 && cw > 0 && ch > 0) stats.pixels += double(area) * double(cw * ch) / double(box);
   }
   ++stats.drawCalls;
-  if (software_ && filter != 1) {
-    // SDL's software renderer draws a quad as a copy, which a clip
-    // rectangle shifts by a pixel when it is scaled; its triangles sample
-    // the same whether clipped or not. Each triangle goes as three about
-    // its middle, which no longer make up a quad. (Pictures drawn one texel
-    // to a pixel copy exactly either way.)
-    swVerts_.clear();
-    for (int i = 0; i + 2 < ni; i += 3) {
-      const SDL_Vertex* t[3] = {&verts_[size_t(idx[i])], &verts_[size_t(idx[i + 1])], &verts_[size_t(idx[i + 2])]};
-      SDL_Vertex m = *t[0];
-      m.position = {(t[0]->position.x + t[1]->position.x + t[2]->position.x) / 3,
-                    (t[0]->position.y + t[1]->position.y + t[2]->position.y) / 3};
-      m.tex_coord = {(t[0]->tex_coord.x + t[1]->tex_coord.x + t[2]->tex_coord.x) / 3,
-                     (t[0]->tex_coord.y + t[1]->tex_coord.y + t[2]->tex_coord.y) / 3};
-      for (int k = 0; k < 3; ++k) {
-        swVerts_.push_back(*t[k]);
-        swVerts_.push_back(*t[(k + 1) % 3]);
-        swVerts_.push_back(m);
-      }
-    }
-    SDL_RenderGeometry(renderer_, tex, swVerts_.data(), int(swVerts_.size()), nullptr, 0);
-  } else {
-    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), idx, ni);
-  }
+  SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), idx, ni);
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }

@@ -189,7 +189,6 @@ class SdlRenderer : public Renderer {
   PixelRect clip_;          // the region being drawn
   uint64_t key_ = 0;        // the draw command being made into pieces
   uint64_t sub_ = 0;        // and its pieces so far
-  std::vector<SDL_Vertex> swVerts_;
 };
 
 // The sound output: SDL_mixer opens the device and decodes the clips; the

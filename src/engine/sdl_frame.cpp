@@ -237,6 +237,30 @@ void SdlRenderer::Flush() {
   } else {
     regions_.push_back({0, 0, outW_, outH_});
   }
+  if (software_) {
+    // SDL's software renderer draws a quad as a copy, and a clip rectangle
+    // shifts a scaled copy's texels by a pixel: there a region takes in
+    // the whole of every scaled piece it touches (a picture drawn one
+    // texel to a pixel, whole, copies the same clipped or not).
+    auto exact = [&](const Piece& p) {
+      if (p.filter != 1) return false;
+      for (int k = p.ibegin; k < p.ibegin + p.icount; ++k) {
+        const SDL_FPoint& t = verts_[size_t(idx_[size_t(k)])].tex_coord;
+        if ((t.x != 0 && t.x != 1) || (t.y != 0 && t.y != 1)) return false;
+      }
+      return true;
+    };
+    for (PixelRect& r : regions_)
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (const Piece& p : pieces_) {
+          if (p.icount == 0 || !r.overlaps(p.x0, p.y0, p.x1, p.y1) || exact(p)) continue;
+          PixelRect u{std::max(0, std::min(r.x0, int(std::floor(p.x0)))), std::max(0, std::min(r.y0, int(std::floor(p.y0)))),
+                      std::min(outW_, std::max(r.x1, int(std::ceil(p.x1)))), std::min(outH_, std::max(r.y1, int(std::ceil(p.y1))))};
+          if (u.area() > r.area()) r = u, grew = true;
+        }
+      }
+  }
   stats.regions = int(regions_.size());
   for (const PixelRect& r : regions_) stats.redrawn += double(r.area());
   if (!regions_.empty()) {

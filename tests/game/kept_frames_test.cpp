@@ -40,7 +40,7 @@ std::string Name(const SceneCase& c) {
   return n;
 }
 
-constexpr int kW = 640, kH = 360;   // a third of the reference size: the same layout, few pixels
+constexpr int kW = 960, kH = 540;   // half the reference size: the same layout, art drawn at its own size
 constexpr int kEvery = 10;         // frames between comparisons
 constexpr int kMostFrames = 20 * 60;  // a scene not done by then is cut off
 
