@@ -73,7 +73,7 @@ void AdsManager::Load_Banner1() {
   if (!view) return;
   view->LoadAd(AdRequest{});
   // Paced for families, a banner shows only where a scene asks for it.
-  if (pacing_.families() && !wantBanner1_) view->Hide();
+  if ((pacing_.families() && !wantBanner1_) || held_) view->Hide();
 }
 
 void AdsManager::Banner1MediumHandlers(const std::shared_ptr<BannerView>& v) {
@@ -127,7 +127,7 @@ void AdsManager::Load_Banner2() {
   }
   if (!view) return;
   view->LoadAd(AdRequest{});
-  if (pacing_.families() && !wantBanner2_) view->Hide();
+  if ((pacing_.families() && !wantBanner2_) || held_) view->Hide();
 }
 
 void AdsManager::Banner2MediumHandlers(const std::shared_ptr<BannerView>& v) {
@@ -243,6 +243,7 @@ void AdsManager::MediumBannerLowHandlers(const std::shared_ptr<BannerView>& v) {
 
 void AdsManager::Show_Banner1() {
   wantBanner1_ = true;
+  if (held_) return;
   ShowSmallBanner(isAdsInitialized, SmallBanner_L_Medium_Ecpm, FirstBanner_Medium_Ecpm, SmallBanner_L_Low_ECPM,
                   FirstBanner_Low_Ecpm, banner1);
 }
@@ -255,6 +256,7 @@ void AdsManager::Hide_Banner1() {
 
 void AdsManager::Show_Banner2() {
   wantBanner2_ = true;
+  if (held_) return;
   ShowSmallBanner(isAdsInitialized, SmallBanner_R_Medium_Ecpm, SecondBanner_Medium_Ecpm, SmallBanner_R_Low_ECPM,
                   SecondBanner_Low_Ecpm, banner2);
 }
@@ -266,7 +268,9 @@ void AdsManager::Hide_Banner2() {
 }
 
 void AdsManager::ShowMediumBanner(AdPosition pos) {
-  if (!isAdsInitialized) return;
+  wantMedium_ = true;
+  mediumAt_ = pos;
+  if (held_ || !isAdsInitialized) return;
   if (Big_Banner_ME && MediumBannerMediumEcpm) {
     AnalyticsEvents::LogSender(AdEvents::MediumBanner_Show_MediumEcpm);
     ShowView(MediumBannerMediumEcpm, pos);
@@ -277,8 +281,25 @@ void AdsManager::ShowMediumBanner(AdPosition pos) {
 }
 
 void AdsManager::HideMediumBannerEvent() {
+  wantMedium_ = false;
   HideView(MediumBannerMediumEcpm);
   HideView(MediumBannerLowEcpm);
+}
+
+void AdsManager::HoldAds(bool on) {
+  if (on == held_) return;
+  held_ = on;
+  if (on) {
+    bool b1 = wantBanner1_, b2 = wantBanner2_, m = wantMedium_;
+    Hide_Banner1();
+    Hide_Banner2();
+    HideMediumBannerEvent();
+    wantBanner1_ = b1, wantBanner2_ = b2, wantMedium_ = m;
+    return;
+  }
+  if (wantBanner1_) Show_Banner1();
+  if (wantBanner2_) Show_Banner2();
+  if (wantMedium_) ShowMediumBanner(mediumAt_);
 }
 
 void AdsManager::Destroy_Banner1() {

@@ -308,6 +308,7 @@ void AdsManager::BindIntersititialHighEcpmEvents(const std::shared_ptr<platform:
 
 void AdsManager::Show_Ad_Inter(LoadingComplete completion, bool fakeLoading) {
   AdPacing::Answer a = pacing_.Interstitial(Time::time, Input::held());
+  if (held_) a = {AdPacing::Verdict::Decline, "a grown-ups' panel is open"};
   // A plain request (no completion, no fake bar: the scenes' kind) may wait
   // for its moment within the scene; anything else is answered now.
   if (a.verdict == AdPacing::Verdict::Wait && !completion && !fakeLoading) {

@@ -73,6 +73,10 @@ class AdsManager : public rr::Behaviour {
   void Hide_Banner2();
   void ShowMediumBanner(AdPosition pos);
   void HideMediumBannerEvent();
+  // While a grown-ups' panel shows (the gate): no ad at all. The banners the
+  // scenes asked for meanwhile show again when it closes.
+  void HoldAds(bool on);
+  bool adsHeld() const { return held_; }
   void Destroy_Banner1();
   void Destroy_Banner2();
   void DestroyMediumBanner();
@@ -225,7 +229,9 @@ class AdsManager : public rr::Behaviour {
   bool heldInter_ = false;
   // The small banners the scenes have asked to show (families: a view made
   // later shows only when asked for).
-  bool wantBanner1_ = false, wantBanner2_ = false;
+  bool wantBanner1_ = false, wantBanner2_ = false, wantMedium_ = false;
+  AdPosition mediumAt_ = AdPosition::BottomLeft;
+  bool held_ = false;
   std::string heldWhy_;
   double guardUntil_ = -1;
   std::shared_ptr<platform::AppOpenAd> appOpenAd;

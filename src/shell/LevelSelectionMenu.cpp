@@ -6,6 +6,8 @@
 #include "engine/tween.h"
 #include "shell/GameManager.h"
 #include "shell/LoadingMenuScene.h"
+#include "shell/ParentalGate.h"
+#include "platform/Device.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSetting.h"
 
@@ -136,9 +138,24 @@ void LevelSelectionMenu::NoBtn_Method() {
 }
 
 // The popup stays until the reward arrives. With no ad to show, a sleeping
-// TV says so without words and the popup goes away.
+// TV says so without words and the popup goes away. A grown-up chooses the
+// ad: with the gate on, it plays only once the gate's digits are right.
 void LevelSelectionMenu::YesBtn_Method() {
   PlayEffect(&SoundManager::buttonClick);
+  if (platform::ConfigBool("parentalGate", true)) {
+    if (!ParentalGate::Instance) {
+      App::Log("no grown-ups' gate in this scene: no ad");
+      return;
+    }
+    ParentalGate::Instance->Ask("watch an ad", [] {
+      if (Instance) Instance->PlayRewardedAd();
+    });
+    return;
+  }
+  PlayRewardedAd();
+}
+
+void LevelSelectionMenu::PlayRewardedAd() {
   AdsManager* ads = Ads();
   // The reward may come after this scene has gone: it then opens nothing.
   bool shown = ads && ads->ShowRewardOrNoAdSign([] {

@@ -22,6 +22,8 @@ class LevelSelectionMenu : public rr::Behaviour {
   void LevelSelection_Method(int ID);
   void WatchAdPopup_ShowMethod(int ID);
   void YesBtn_Method();
+  // The rewarded ad, once a grown-up has said yes.
+  void PlayRewardedAd();
   void NoBtn_Method();
   void SettingPopUpOn();
   // The reward of the rewarded ad: opens the card the popup is about.

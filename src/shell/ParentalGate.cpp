@@ -35,6 +35,9 @@ void ParentalGate::Start() {
 
 void ParentalGate::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  // Left with its scene while open: the ads come back in the next.
+  if (showing())
+    if (AdsManager* ads = Ads()) ads->HoldAds(false);
 }
 
 void ParentalGate::Open(const std::string& url) {
@@ -60,10 +63,8 @@ void ParentalGate::Ask(const std::string& what, std::function<void()> passed) {
   // Spoken in the family's language: what to do, not the number, which a
   // child who knows the digits could then tap.
   if (SoundManager* sound = SoundManager::instance) sound->PlayEffect(AskSound);
-  if (AdsManager* ads = Ads()) {
-    ads->Show_BannerAd_Medium(AdPosition::BottomLeft);
-    ads->Hide_BannerAd1();
-  }
+  // No ad shows beside a grown-up's answer.
+  if (AdsManager* ads = Ads()) ads->HoldAds(true);
   Shown->SetActive(true);
   App::Log("grown-ups' gate asks for " + number_ + " to " + what);
 }
@@ -101,10 +102,7 @@ void ParentalGate::Hide(bool restoreBanners) {
   entered_.clear();
   if (Shown) Shown->SetActive(false);
   if (restoreBanners)
-    if (AdsManager* ads = Ads()) {
-      ads->Hide_BannerAd_Medium();
-      ads->Show_BannerAd1();
-    }
+    if (AdsManager* ads = Ads()) ads->HoldAds(false);
 }
 
 void ParentalGate::Update() {

@@ -4,7 +4,7 @@
 // language) on a big digit pad. The right digits let the grown-up through; a
 // wrong digit, the close button or 20 s without an answer close the gate and
 // nothing happens. While it shows, the scene under it takes
-// no touches, and the banners change as they do for the settings popup.
+// no touches and no ad shows.
 //
 // The config's "parentalGate" (on unless set to false) switches it off, and
 // then links open at once.

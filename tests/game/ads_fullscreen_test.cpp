@@ -14,6 +14,7 @@
 #include "engine/sdl_backend.h"
 #include "engine/tween.h"
 #include "shell/LevelSelectionMenu.h"
+#include "shell/ParentalGate.h"
 
 using namespace rr;
 using game::AdsManager;
@@ -39,15 +40,6 @@ class FullScreenAds : public adstest::AdsNetworkTest {
   }
   int Count(const std::string& line) const { return LinesWith(line); }
   // Save the screen when asked to (RR_SHOT_DIR).
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("RR_SHOT_DIR");
-    if (!dir || !*dir) return;
-    SdlRenderer r(nullptr, 1920, 1080);
-    DrawList list;
-    list.Build();
-    r.Draw(list);
-    EXPECT_TRUE(r.SavePng((std::filesystem::path(dir) / (name + ".png")).string()));
-  }
 };
 
 // ------------------------------------------------------------ interstitial
@@ -299,12 +291,60 @@ class WatchAdPopup : public FullScreenAds {
   }
   static std::string Card(int i) { return "Canvas/Scroll/Content/Card" + std::to_string(i + 1); }
   float PopupY() { return Find("Canvas/WatchAdsPopUp")->anchoredPosition().y; }
+  bool GateAsks() { return game::ParentalGate::Instance && game::ParentalGate::Instance->showing(); }
+  // A grown-up's fingers on the gate's keys.
+  void Digits(const std::string& digits) {
+    for (char d : digits) {
+      Tap(std::string("Canvas/ParentalGate/Shown/Panel/Key") + d);
+      StepFrames(1);
+    }
+  }
+  // Yes on the popup, then the gate's number, as a grown-up answers it.
+  void Yes() {
+    Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+    StepFrames(1);
+    ASSERT_TRUE(GateAsks());
+    Digits(game::ParentalGate::Instance->number());
+  }
 };
+
+// A grown-up chooses the ad: yes opens the grown-ups' gate, and the ad plays
+// only after the right digits; a wrong one plays nothing.
+TEST_F(WatchAdPopup, YesAsksTheGrownUpsGateFirstAndOnlyTheRightDigitsPlayTheAd) {
+  ASSERT_TRUE(Ready()->initialized());
+  Open(2);
+  Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+  StepFrames(2);
+  ASSERT_TRUE(GateAsks());
+  EXPECT_FALSE(net->fullScreenShowing());
+  EXPECT_TRUE(ShownBanners().empty()) << "no ad beside the gate";
+  std::string number = game::ParentalGate::Instance->number();
+  char wrong = number[0] == '9' ? '0' : char(number[0] + 1);
+  Digits(std::string(1, wrong));
+  StepSeconds(1);
+  EXPECT_FALSE(GateAsks());
+  EXPECT_FALSE(net->fullScreenShowing());
+  EXPECT_EQ(net->shows(Format::Rewarded), 0);
+
+  Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+  StepFrames(2);
+  ASSERT_TRUE(GateAsks());
+  number = game::ParentalGate::Instance->number();
+  Digits(number.substr(0, 2));
+  EXPECT_FALSE(net->fullScreenShowing());
+  Digits(number.substr(2));
+  ASSERT_TRUE(net->fullScreenShowing());
+  EXPECT_EQ(net->shows(Format::Rewarded), 1);
+  StepSeconds(net->countdownSeconds + 0.5f);
+  CloseAd("Rewarded");
+  StepSeconds(1);
+  EXPECT_EQ(Settings::GetInt("UnlockedLevels2"), 1);
+}
 
 TEST_F(WatchAdPopup, YesShowsARewardedAdThatUnlocksTheCardOnceWatched) {
   ASSERT_TRUE(Ready()->initialized());
   Open(2);
-  Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+  Yes();
   ASSERT_TRUE(net->fullScreenShowing());
   EXPECT_EQ(net->shows(Format::Rewarded), 1);
   StepSeconds(2);
@@ -319,7 +359,7 @@ TEST_F(WatchAdPopup, YesShowsARewardedAdThatUnlocksTheCardOnceWatched) {
 
   // The next card's yes shows the other kind, paid on close.
   Open(3);
-  Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+  Yes();
   ASSERT_TRUE(net->fullScreenShowing());
   EXPECT_EQ(net->shows(Format::RewardedInterstitial), 1);
   CloseAd("RewardedInterstitial");
@@ -341,7 +381,7 @@ TEST_F(WatchAdPopup, WithNoRewardedAdASleepingTvSaysSoAndThePopupCloses) {
     App::offline = c.offline;
     Open(1);
     Audio::events.clear();
-    Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+    Yes();
     EXPECT_FALSE(net->fullScreenShowing());
     EXPECT_TRUE(Shows("AdsManager/NoAdSign/Tv"));
     bool snore = false;

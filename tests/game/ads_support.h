@@ -1,10 +1,15 @@
 // The ad service over the simulated ad network, in a clean headless engine.
 #pragma once
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "engine/render.h"
+#include "engine/screen.h"
+#include "engine/sdl_backend.h"
 #include "platform/Device.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "shell/GameSetup.h"
@@ -59,6 +64,17 @@ class AdsNetworkTest : public rrtest::EngineTest {
     int n = 0;
     for (auto& l : rr::App::logLines) n += l.find(needle) != std::string::npos;
     return n;
+  }
+
+  // The frame as a picture in RR_SHOT_DIR, when set (to look at).
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("RR_SHOT_DIR");
+    if (!dir || !*dir) return;
+    rr::SdlRenderer r(nullptr, rr::Screen::pixelW, rr::Screen::pixelH);
+    rr::DrawList list;
+    list.Build();
+    r.Draw(list);
+    EXPECT_TRUE(r.SavePng((std::filesystem::path(dir) / (name + ".png")).string()));
   }
 
   const char* pacing = "spec";

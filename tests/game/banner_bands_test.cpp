@@ -15,8 +15,10 @@
 #include "engine/loader.h"
 #include "engine/player.h"
 #include "engine/render.h"
+#include "shell/BackKey.h"
 #include "shell/GameManager.h"
 #include "shell/LoadingMenuScene.h"
+#include "shell/ParentalGate.h"
 #include "touch_probe.h"
 
 using namespace rr;
@@ -85,12 +87,23 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {"1.SplashScene", 1, false},          {"2.MainMenuScene", 1, false},       {"4.LevelSelection", 1, false},
-    {"LoadingMenu", 1, false},            {"5.AmbulanceWorkingScene", 1, false}, {"5.AmbulanceWorkingScene", 1, true},
-    {"6.PetrolPumpScene", 1, false},      {"Level1", 1, false},                {"Level2", 2, false},
-    {"Level3", 3, false},                 {"Level4", 4, false},                {"Level5", 5, false},
-    {"8.Level1ClinicsScene", 1, false},   {"10.Level2ClinicsScene", 2, false}, {"12.Level3ClinicsScene", 3, false},
-    {"14.Level4ClinicsScene", 4, false},  {"16.Level5ClinicsScene", 5, false},
+    {"1.SplashScene", 1, false},
+    {"2.MainMenuScene", 1, false},
+    {"4.LevelSelection", 1, false},
+    {"LoadingMenu", 1, false},
+    {"5.AmbulanceWorkingScene", 1, false},
+    {"5.AmbulanceWorkingScene", 1, true},
+    {"6.PetrolPumpScene", 1, false},
+    {"Level1", 1, false},
+    {"Level2", 2, false},
+    {"Level3", 3, false},
+    {"Level4", 4, false},
+    {"Level5", 5, false},
+    {"8.Level1ClinicsScene", 1, false},
+    {"10.Level2ClinicsScene", 2, false},
+    {"12.Level3ClinicsScene", 3, false},
+    {"14.Level4ClinicsScene", 4, false},
+    {"16.Level5ClinicsScene", 5, false},
 };
 
 class BannerBands : public adstest::AdsNetworkTest {
@@ -193,6 +206,60 @@ TEST_F(BannerBands, NoShownBannerCoversAnythingToTouchATickOrAHintTargetInAnySce
       EXPECT_EQ(sawBanner, std::string(c.scene) != "1.SplashScene");
       for (const std::string& f : found) ADD_FAILURE() << f;
     }
+}
+
+// The settings popup opened by a finger on its button: the medium rectangle
+// stands beside it, on every shape.
+TEST_F(BannerBands, TheMediumRectangleStandsBesideTheSettingsPopup) {
+  const Shape shapes[] = {{"4:3", 1440, 1080}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
+  const SceneCase scenes[] = {{"4.LevelSelection", 1, false},
+                              {"5.AmbulanceWorkingScene", 1, true},
+                              {"6.PetrolPumpScene", 1, false},
+                              {"Level2", 2, false},
+                              {"8.Level1ClinicsScene", 1, false}};
+  for (const SceneCase& c : scenes)
+    for (const Shape& s : shapes) {
+      SCOPED_TRACE(std::string(c.scene) + " at " + s.name);
+      Start(c, s);
+      Player::instance->gameObject()->SetActive(false);  // a child's own finger here
+      StepSeconds(2);
+      game::BackKey* key = nullptr;
+      for (GameObject* r : World::Get().roots())
+        if (auto* k = r->Get<game::BackKey>()) key = k;
+      ASSERT_TRUE(key && key->Press);
+      Tap(key->Press->gameObject()->path());
+      StepSeconds(1);
+      GameObject* panel = Find("Canvas/SettingsPopup/Panel");
+      ASSERT_TRUE(panel && panel->activeInHierarchy());
+      std::vector<GameObject*> shown = ShownBanners();
+      ASSERT_EQ(shown.size(), 2u) << "the medium rectangle and the bottom banner";
+      for (GameObject* b : shown) EXPECT_FALSE(WorldBox(b).Meets(WorldBox(panel))) << b->name();
+      if (std::string(c.scene) == "5.AmbulanceWorkingScene") Shot(std::string("settings_") + s.name);
+    }
+}
+
+// While the grown-ups' gate asks, no ad shows at all; they come back after.
+TEST_F(BannerBands, NoAdShowsWhileTheGrownUpsGateAsks) {
+  for (const Shape& s : {Shape{"16:9", 1920, 1080}, Shape{"4:3", 1440, 1080}}) {
+    SCOPED_TRACE(s.name);
+    Start({"2.MainMenuScene", 1, false}, s);
+    Player::instance->gameObject()->SetActive(false);
+    StepSeconds(2);
+    ASSERT_EQ(ShownBanners().size(), 2u);
+    Tap("Canvas/ParentsButton");
+    StepSeconds(0.5f);
+    ASSERT_TRUE(game::ParentalGate::Instance && game::ParentalGate::Instance->showing());
+    EXPECT_TRUE(ShownBanners().empty());
+    Shot(std::string("gate_") + s.name);
+    // A step asking for an interstitial meanwhile.
+    game::AdsManager::Instance->Show_Ad_Inter(nullptr, false);
+    StepSeconds(3);
+    EXPECT_TRUE(ShownBanners().empty());
+    EXPECT_FALSE(net->fullScreenShowing());
+    Tap("Canvas/ParentalGate/Shown/Panel/CloseButton");
+    StepSeconds(0.5f);
+    EXPECT_EQ(ShownBanners().size(), 2u);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/GameSetup.h"
 #include "shell/LevelSelectionMenu.h"
 #include "shell/LoadingMenuScene.h"
+#include "shell/ParentalGate.h"
 #include "game_fixture.h"
 #include "support.h"
 
@@ -33,6 +34,16 @@ class LevelSelection : public rrtest::GameSceneTest {
     return o && o->activeInHierarchy();
   }
   bool Unlocked(int i) { return !Shows(Card(i) + "/Lock"); }
+  // Yes on the watch-an-ad popup, answered at the grown-ups' gate.
+  void SayYes() {
+    Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+    StepFrames(1);
+    ASSERT_TRUE(game::ParentalGate::Instance && game::ParentalGate::Instance->showing());
+    for (char d : game::ParentalGate::Instance->number()) {
+      Tap(std::string("Canvas/ParentalGate/Shown/Panel/Key") + d);
+      StepFrames(1);
+    }
+  }
   bool InColour(int i) { return Find(Card(i) + "/Picture")->Get<Image>()->color == Color{1, 1, 1, 1}; }
   bool Highlighted(int i) { return Find(Card(i))->Get<OnOffAnimation>()->enabled(); }
   Vec2 PopupAt() { return Find("Canvas/WatchAdsPopUp")->anchoredPosition(); }
@@ -96,7 +107,7 @@ TEST_F(LevelSelection, ALockedCardCannotBePlayedButOpensTheWatchAdPopup) {
 
   // No ad can be shown here: yes shows the sleeping TV instead, and the
   // popup goes; the card stays locked.
-  Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+  SayYes();
   StepFrames(2);
   EXPECT_TRUE(Shows("AdsManager/NoAdSign"));
   StepSeconds(1);
@@ -120,7 +131,7 @@ TEST_F(LevelSelection, TheRewardOpensTheCardThePopupIsAbout) {
   StepSeconds(3.5f);
   Tap(Card(3) + "/Lock");
   StepSeconds(0.6f);
-  Tap("Canvas/WatchAdsPopUp/Panel/YesButton");
+  SayYes();
   // The ad service calls the reward callback when the ad has paid out.
   LevelSelectionMenu::Instance->UnLocking_Level_Method_Call();
   StepSeconds(0.6f);
