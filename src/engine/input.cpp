@@ -125,6 +125,13 @@ bool Input::ScreenPointOf(const GameObject* o, Vec2& px) {
   return true;
 }
 
+bool Input::WorksNothingAt(Vec2 px) {
+  static DrawList list;  // kept: asking again allocates nothing
+  list.Build();
+  GameObject* hit = Hit(list, Screen::ToWorld(px));
+  return !HandlerOf<IPointerDownHandler>(hit) && !HandlerOf<IPointerClickHandler>(hit) && !HandlerOf<IDragHandler>(hit);
+}
+
 bool Input::Reachable(const GameObject* o) {
   Vec2 px;
   if (!o || !o->activeInHierarchy() || !ScreenPointOf(o, px)) return false;

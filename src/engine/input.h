@@ -60,6 +60,9 @@ class Input {
   // Let go of every held pointer where it is (a screen came over the game):
   // each press ends as a lift there, and queued events are dropped.
   static void Cancel();
+  // Nothing a finger works (a press, tap or drag handler, or a button's
+  // fingertip box) is at this screen point.
+  static bool WorksNothingAt(Vec2 px);
   // Where a named object (a path in the active scene) shows on the screen.
   static bool ScreenPointOf(const GameObject* o, Vec2& px);
   // Some finger is carrying something.

@@ -41,9 +41,23 @@ Vec2 Player::WorldCentre(const GameObject* o) {
   return o->worldMatrix().apply({(0.5f - pv.x) * size.x, (0.5f - pv.y) * size.y});
 }
 
-void Player::Queue(int frames, PointerInput::Type t, Vec2 world) {
-  actions_.push_back({frames, {t, Screen::ToScreen(world)}});
+void Player::Queue(int frames, PointerInput::Type t, Vec2 world, int64_t finger) {
+  actions_.push_back({frames, {t, Screen::ToScreen(world), finger}});
   ++stepsQueued_;
+}
+
+// A spot where a resting palm works nothing: the first of a few places
+// near the screen's sides (clear of the banners) where no finger would do anything.
+bool Player::RestingSpot(Vec2& world) {
+  const Vec2 spots[] = {{0.04f, 0.5f}, {0.96f, 0.5f}, {0.04f, 0.35f}, {0.96f, 0.65f}, {0.5f, 0.62f}};
+  for (Vec2 f : spots) {
+    Vec2 px{f.x * float(Screen::pixelW), f.y * float(Screen::pixelH)};
+    if (Input::WorksNothingAt(px)) {
+      world = Screen::ToWorld(px);
+      return true;
+    }
+  }
+  return false;
 }
 
 WaitUntil Player::Done() {
@@ -95,6 +109,10 @@ WaitUntil Player::Stroke(std::string_view path, const Vec2* points, size_t count
     return Done();
   }
   Vec2 from = WorldCentre(o);
+  // As a child often does, the other hand rests on the screen meanwhile.
+  Vec2 rest;
+  bool resting = RestingSpot(rest);
+  if (resting) Queue(1, PointerInput::Type::Down, rest, kRestingFinger);
   Queue(1, PointerInput::Type::Down, from);
   // Start moving a little so the drag begins, as a finger would.
   int framesPerLeg = std::max(2, int(std::lround(secondsPerLeg * 60)));
@@ -108,6 +126,7 @@ WaitUntil Player::Stroke(std::string_view path, const Vec2* points, size_t count
     cur = to;
   }
   Queue(6, PointerInput::Type::Up, cur);
+  if (resting) Queue(2, PointerInput::Type::Up, rest, kRestingFinger);
   return Done();
 }
 
@@ -150,6 +169,12 @@ GameObject* Player::OpenPopupClose() {
 // shown for half a second it lifts its finger if it is down, drops what it
 // meant to do, taps the popup's way out and, a moment later, starts the
 // scene's play again (the play scripts go on from where a scene stands).
+void Player::LiftFingers() {
+  if (fingerDown_) Input::Push({PointerInput::Type::Up, fingerAt_});
+  if (restDown_) Input::Push({PointerInput::Type::Up, restAt_, kRestingFinger});
+  fingerDown_ = restDown_ = false;
+}
+
 bool Player::ClosePopup() {
   if (popupClosing_ > 0) {
     if (--popupClosing_ == 0) SceneStarted(World::Get().activeSceneName());
@@ -166,8 +191,7 @@ bool Player::ClosePopup() {
   popupSeen_ = 0;
   StopAllRoutines();
   actions_.clear();
-  if (fingerDown_) Input::Push({PointerInput::Type::Up, fingerAt_});
-  fingerDown_ = false;
+  LiftFingers();
   Vec2 at = Screen::ToScreen(WorldCentre(close));
   Input::Push({PointerInput::Type::Down, at});
   Input::Push({PointerInput::Type::Up, at});
@@ -182,8 +206,13 @@ void Player::Update() {
   Action& a = actions_.front();
   if (--a.frames > 0) return;
   Input::Push(a.e);
-  if (a.e.type != PointerInput::Type::Move) fingerDown_ = a.e.type == PointerInput::Type::Down;
-  fingerAt_ = a.e.screen;
+  if (a.e.finger == kRestingFinger) {
+    restAt_ = a.e.screen;
+    restDown_ = a.e.type == PointerInput::Type::Down;
+  } else {
+    if (a.e.type != PointerInput::Type::Move) fingerDown_ = a.e.type == PointerInput::Type::Down;
+    fingerAt_ = a.e.screen;
+  }
   actions_.pop_front();
 }
 
@@ -191,8 +220,7 @@ void Player::SceneStarted(const std::string& scene) {
   StopAllRoutines();
   actions_.clear();
   // A press the last scene's play left down is lifted first.
-  if (fingerDown_) Input::Push({PointerInput::Type::Up, fingerAt_});
-  fingerDown_ = false;
+  LiftFingers();
   auto it = Scripts().find(scene);
   if (it != Scripts().end()) StartRoutine(it->second(*this));
 }

@@ -1,5 +1,7 @@
 // The built-in player: plays each scene through the same pointer path as a
-// finger, from a small play script per scene.
+// finger, from a small play script per scene. While it carries something,
+// a second finger rests on a spot of the screen that works nothing, as a
+// child's other hand does.
 //
 //   Routine PlayMainMenu(Player& p) {
 //     co_await p.Active("Canvas/PlayButton");
@@ -73,7 +75,10 @@ class Player : public Behaviour {
   };
   WaitUntil Done();
   WaitUntil Stroke(std::string_view path, const Vec2* points, size_t count, float secondsPerLeg);
-  void Queue(int frames, PointerInput::Type t, Vec2 world);
+  void Queue(int frames, PointerInput::Type t, Vec2 world, int64_t finger = 0);
+  static bool RestingSpot(Vec2& world);
+  void LiftFingers();
+  static constexpr int64_t kRestingFinger = 9;  // the other hand, resting during a drag
   // Closing a popup that is in the way; true while that goes on.
   bool ClosePopup();
   Fifo<Action> actions_{256};  // a long rub is a few hundred steps
@@ -84,6 +89,8 @@ class Player : public Behaviour {
   int popupClosing_ = 0;  // frames left until the play goes on after a close
   bool fingerDown_ = false;  // the player's finger is down (a press not yet lifted)
   Vec2 fingerAt_;            // where it last was, in screen pixels
+  bool restDown_ = false;    // the resting finger is down, at restAt_
+  Vec2 restAt_;
 };
 
 }  // namespace rr

@@ -108,10 +108,14 @@ class Workshop : public rrtest::GameSceneTest {
     for (int i = 0; i < 600 && World::Get().activeSceneName() == kScene; ++i) {
       lastParts_ = G().AllTruckParts;
       lastTools_ = G().TruckCleaningTools;
-      StepSeconds(0.5f);
+      for (int f = 0; f < 30; ++f) {
+        StepFrames(1);
+        mostFingers_ = std::max(mostFingers_, Input::fingersDown());
+      }
     }
   }
   std::vector<GameObject*> lastParts_, lastTools_;
+  int mostFingers_ = 0;
 };
 
 // ------------------------------------------------------------ scene start
@@ -659,6 +663,7 @@ TEST_F(Workshop, TheHintVisitsEveryLeftoverInTurnWithARingOverIt) {
 TEST_F(Workshop, TheBuiltInPlayerAssemblesTheAmbulance) {
   AutoPlay(true);
   EXPECT_TRUE(lastParts_.empty());
+  EXPECT_EQ(mostFingers_, 2);  // the other hand rested while it carried the parts
   EXPECT_EQ(World::Get().activeSceneName(), "LoadingMenu");
   EXPECT_EQ(game::LoadingMenuScene::sceneName, "6.PetrolPumpScene");
 }
