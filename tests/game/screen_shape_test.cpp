@@ -279,15 +279,39 @@ TEST_F(EveryShape, ATapAtTheRightEdgeOfAWidePhoneInTheFirstSecondsDoesNothing) {
   }
 }
 
-// Every dim behind a popup, shown or waiting, covers the whole screen, so
-// nothing around a popup can be touched or looks undimmed.
+// Every dim behind a popup and the shield under a full-screen ad, shown or
+// waiting, covers the whole screen, so nothing around a popup or an ad can
+// be touched or looks undimmed.
 void ExpectDimsCover(const GameObject* o) {
-  if (o->name() == "Dim") {
+  if (o->name() == "Dim" || o->name() == "Shield") {
     Vec2 size = o->rectSize();
     EXPECT_GE(size.x, Screen::canvasW - 1) << o->path();
     EXPECT_GE(size.y, Screen::canvasH - 1) << o->path();
   }
   for (const GameObject* c : o->children()) ExpectDimsCover(c);
+}
+
+// A full-screen ad takes every touch on every shape: a tablet's bands and a
+// wide phone's sides too, where the scene's corner buttons sit under it.
+TEST_F(ScreenShape, AFullScreenAdTakesTouchesToTheScreensEdges) {
+  auto scene = SceneLoader::LoadText(R"({"name": "T", "objects": [{"prefab": "TestAds"}]})", Assets::PrefabPath("TestAds"));
+  World::Get().sceneFactory = [&](const std::string&) { return std::move(scene); };
+  World::Get().LoadSceneNow("T");
+  GameObject* ad = Find("TestAds/FullScreen/Interstitial");
+  ASSERT_NE(ad, nullptr);
+  ad->SetActive(true);
+  for (const Size& s : {Size{"4:3", 1024, 768}, Size{"22:9", 2640, 1080}}) {
+    SCOPED_TRACE(s.name);
+    Refit(s.w, s.h);
+    DrawList list;
+    list.Build();
+    for (Vec2 px : {Vec2{float(s.w) - 20, 20}, Vec2{20, float(s.h) - 20}, Vec2{float(s.w) - 20, float(s.h) / 2}}) {
+      const GameObject* hit = list.Raycast(Screen::ToWorld(px));
+      bool onAd = false;
+      for (const GameObject* g = hit; g; g = g->parent()) onAd = onAd || g == ad;
+      EXPECT_TRUE(onAd) << px.x << " " << px.y << ": " << (hit ? hit->path() : "nothing");
+    }
+  }
 }
 
 // The picture after the screen changed shape while a scene played: a 4:3
