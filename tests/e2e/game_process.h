@@ -103,6 +103,7 @@ class GameProcess {
     if (pid_ > 0 && !reaped_) ::kill(pid_, sig);
   }
   int signal() const { return signal_; }
+  int status() const { return status_; }
 
   std::vector<std::string> lines;
 

@@ -60,7 +60,10 @@ TEST(KilledAtAnyMoment, TheStoreStaysWholeAndTheCardsStayUnlockedAndTheGameStart
   SCOPED_TRACE("replay: RR_KILL_SEED=" + std::to_string(seed) + " RR_KILLS=" + std::to_string(kills));
   std::mt19937 rng(seed);
   std::string data = rrtest::TempDir("kill");
-  const std::vector<std::string> play = {"--headless", "--autoplay", "--trace", "--seconds", "3000", "--data-dir", data};
+  // A run must still be going when its kill comes: a machine whose load
+  // drops after the calibration plays faster than measured, and a run that
+  // reaches the end of its --seconds would end by itself before the kill.
+  const std::vector<std::string> play = {"--headless", "--autoplay", "--trace", "--seconds", "30000", "--data-dir", data};
 
   // The kills are spread evenly over the five levels: while level n is the
   // one the player goes on with, each run is killed at a random moment
@@ -106,7 +109,9 @@ TEST(KilledAtAnyMoment, TheStoreStaysWholeAndTheCardsStayUnlockedAndTheGameStart
       auto scenes = e2e::Scenes(game.lines);
       ++killedIn[scenes.empty() ? "(before the first scene)" : scenes.back()];
       ++killedAtLevel[level];
-      ASSERT_EQ(game.signal(), SIGKILL) << "the game ended by itself after " << ms << " ms";
+      ASSERT_EQ(game.signal(), SIGKILL) << "the game ended by itself after " << ms << " ms, in "
+                                        << (scenes.empty() ? "no scene" : scenes.back()) << " (status "
+                                        << game.status() << ")";
     }
     e2e::StoredSettings s = e2e::ReadStore(data);
     if (s.opened || unlocked > 0) {
@@ -117,7 +122,9 @@ TEST(KilledAtAnyMoment, TheStoreStaysWholeAndTheCardsStayUnlockedAndTheGameStart
     for (int i = 0; i < 5; ++i) now += s.Int("UnlockedLevels" + std::to_string(i)) == 1;
     for (int i = 0; i < unlocked; ++i)
       ASSERT_EQ(s.Int("UnlockedLevels" + std::to_string(i)), 1) << "card " << i << " was lost to a kill at " << ms << " ms";
-    if (advance) ASSERT_GT(now, unlocked) << "the card opened just before the kill was lost";
+    if (advance) {
+      ASSERT_GT(now, unlocked) << "the card opened just before the kill was lost";
+    }
     if (!advance && std::max(1, now) > level) pace *= 0.8;  // went past the level's end: aim shorter
     if (std::max(1, now) != level) killsHere = 0;
     else ++killsHere;
