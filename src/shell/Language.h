@@ -17,5 +17,9 @@ std::string FormatText(const std::string& key, const std::string& value);
 std::string MinutesText(int seconds);
 // The catalogue keys the code shows (the scenes' own are in their files).
 const std::vector<std::string>& TextKeysUsedByCode();
+// Every catalogue in dataDir/lang held to English's texts and spoken lines,
+// and English to every key the scenes, prefabs and code use: what is wrong,
+// each with its file (none: all is well). The build fails on any.
+std::vector<std::string> CheckCatalogues(const std::string& dataDir);
 
 }  // namespace game

@@ -3,6 +3,9 @@
 // locale, picks the language; the corner's language button changes every
 // text on screen and the gate's words at once and keeps the choice.
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
 #include "engine/components.h"
@@ -109,6 +112,49 @@ TEST_F(Languages, TheCornersButtonChangesEveryTextOnScreenAndTheGatesWords) {
     Tap(corner + "CloseButton");
     passGate();
     ASSERT_TRUE(Find("Canvas/ParentsCorner/Shown")->activeInHierarchy()) << s.code;
+  }
+}
+
+// What fails the build: the shipped catalogues pass; a copy of them with one
+// fault each is caught, named by file and key.
+TEST(Catalogues, AMissingKeyInAnyCatalogueIsCaughtByFileAndKey) {
+  EXPECT_EQ(game::CheckCatalogues(Assets::dataDir), std::vector<std::string>{});
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* file;  // under the copy
+    std::function<void(nlohmann::json&)> change;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a text missing in Spanish", "lang/es.json", [](nlohmann::json& j) { j["texts"].erase("corner.reset"); },
+       "es.json: text \"corner.reset\" is missing"},
+      {"a spoken line missing in Italian", "lang/it.json", [](nlohmann::json& j) { j["spoken"].erase("CoolSound"); },
+       "it.json: spoken line \"CoolSound\" is missing"},
+      {"a key only Spanish has", "lang/es.json", [](nlohmann::json& j) { j["texts"]["extra"] = "Extra"; },
+       "es.json: text \"extra\" is not in English's catalogue"},
+      {"a key a prefab shows that English lacks", "lang/en.json", [](nlohmann::json& j) { j["texts"].erase("gate.ask"); },
+       "en.json: no text \"gate.ask\" (the game shows it)"},
+      {"a key the code shows that English lacks", "lang/en.json", [](nlohmann::json& j) { j["texts"].erase("gate.digit7"); },
+       "en.json: no text \"gate.digit7\" (the game shows it)"},
+      {"a line that is not text", "lang/it.json", [](nlohmann::json& j) { j["texts"]["exit.ask"] = 3; },
+       "it.json: texts \"exit.ask\" is not a text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string copy = rrtest::TempDir("catalogues");
+    for (const char* folder : {"lang", "scenes", "prefabs"})
+      fs::copy(fs::path(Assets::dataDir) / folder, fs::path(copy) / folder, fs::copy_options::recursive);
+    fs::path file = fs::path(copy) / c.file;
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+    c.change(j);
+    std::ofstream(file) << j.dump(1);
+    std::vector<std::string> said = game::CheckCatalogues(copy);
+    ASSERT_FALSE(said.empty());
+    bool found = false;
+    for (const std::string& line : said) found = found || line.find(c.said) != std::string::npos;
+    EXPECT_TRUE(found) << said.front();
+    fs::remove_all(copy);
   }
 }
 

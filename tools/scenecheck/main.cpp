@@ -5,93 +5,19 @@
 // prefabs and code use: a text missing in any language fails the build.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/lang.h"
 #include "engine/loader.h"
 #include "engine/world.h"
 #include "shell/GameSetup.h"
 #include "shell/Language.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// Every "key" of a text block in the file.
-void TextKeys(const nlohmann::json& j, std::set<std::string>& out) {
-  if (j.is_object()) {
-    if (j.contains("text") && j["text"].is_object() && j["text"].contains("key") && j["text"]["key"].is_string())
-      out.insert(j["text"]["key"].get<std::string>());
-    for (auto& [k, v] : j.items()) TextKeys(v, out);
-  } else if (j.is_array()) {
-    for (auto& v : j) TextKeys(v, out);
-  }
-}
-
-// The catalogues against English, and English against what the game uses.
-int CheckLanguages() {
-  int bad = 0;
-  fs::path dir = fs::path(rr::Assets::dataDir) / "lang";
-  rr::Lang::Catalogue en;
-  std::string why;
-  if (!rr::Lang::Read((dir / "en.json").string(), en, why)) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    return 1;
-  }
-  std::set<std::string> used(game::TextKeysUsedByCode().begin(), game::TextKeysUsedByCode().end());
-  for (const char* folder : {"scenes", "prefabs"})
-    for (auto& e : fs::directory_iterator(fs::path(rr::Assets::dataDir) / folder)) {
-      if (e.path().extension() != ".json") continue;
-      std::ifstream in(e.path());
-      try {
-        TextKeys(nlohmann::json::parse(in), used);
-      } catch (const std::exception& ex) {
-        std::fprintf(stderr, "%s: %s\n", e.path().c_str(), ex.what());
-        ++bad;
-      }
-    }
-  for (const std::string& key : used)
-    if (!en.texts.count(key)) {
-      std::fprintf(stderr, "%s: no text \"%s\" (the game shows it)\n", (dir / "en.json").c_str(), key.c_str());
-      ++bad;
-    }
-  for (const std::string& code : rr::Lang::Available()) {
-    rr::Lang::Catalogue c;
-    std::string path = (dir / (code + ".json")).string();
-    if (!rr::Lang::Read(path, c, why)) {
-      std::fprintf(stderr, "%s\n", why.c_str());
-      ++bad;
-      continue;
-    }
-    auto compare = [&](const auto& mine, const auto& ref,
-                       const char* part) {
-      for (auto& [k, v] : ref)
-        if (!mine.count(k)) {
-          std::fprintf(stderr, "%s: %s \"%s\" is missing\n", path.c_str(), part, k.c_str());
-          ++bad;
-        }
-      for (auto& [k, v] : mine)
-        if (!ref.count(k)) {
-          std::fprintf(stderr, "%s: %s \"%s\" is not in English's catalogue\n", path.c_str(), part, k.c_str());
-          ++bad;
-        }
-    };
-    compare(c.texts, en.texts, "text");
-    compare(c.spoken, en.spoken, "spoken line");
-  }
-  return bad;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   rr::Assets::Locate(argc > 0 ? argv[0] : nullptr);
   game::RegisterGame();
+  namespace fs = std::filesystem;
   fs::path dir = fs::path(rr::Assets::dataDir) / "scenes";
   std::vector<std::string> names;
   for (auto& e : fs::directory_iterator(dir))
@@ -125,8 +51,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rr-scene-check: %d of %zu scene files do not load\n", bad, names.size());
     return 1;
   }
-  if (int wrong = CheckLanguages()) {
-    std::fprintf(stderr, "rr-scene-check: %d problems in the language catalogues\n", wrong);
+  std::vector<std::string> wrong = game::CheckCatalogues(rr::Assets::dataDir);
+  for (const std::string& w : wrong) std::fprintf(stderr, "%s\n", w.c_str());
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "rr-scene-check: %zu problems in the language catalogues\n", wrong.size());
     return 1;
   }
   std::printf("rr-scene-check: all %zu scene files load\n", names.size());
