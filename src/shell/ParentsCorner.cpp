@@ -8,6 +8,7 @@
 #include "engine/lang.h"
 #include "engine/store.h"
 #include "engine/world.h"
+#include "platform/AdNetwork.h"
 #include "platform/Device.h"
 #include "shell/Language.h"
 #include "shell/ParentalGate.h"
@@ -181,8 +182,11 @@ void ParentsCorner::LanguageBtn() {
 void ParentsCorner::ChildDirectedBtn() {
   if (!showing()) return;
   PlayEffect(&SoundManager::buttonClick);
-  platform::ChooseChildDirected(!platform::ChildDirected());
-  App::Log(std::string("ads: child-directed ") + (platform::ChildDirected() ? "on" : "off"));
+  bool on = !platform::ChildDirected();
+  platform::ChooseChildDirected(on);
+  // Every ad request from now on says so, not only after the next start.
+  platform::AdNetwork::Get().SetRequestConfiguration({on, on});
+  App::Log(std::string("ads: child-directed ") + (on ? "on" : "off"));
   Refresh();
 }
 
