@@ -606,6 +606,8 @@ bool Loop::Step() {
     if (opt.probe) opt.probe(FrameStage::Build);
     g_list.Build();
     if (opt.probe) opt.probe(FrameStage::Draw);
+    // The screenshot's frame is drawn whole, whatever the frames before kept.
+    if (atEnd && !opt.screenshot.empty() && !shot) renderer->Invalidate();
     renderer->Draw(g_list);
     if (atEnd && !opt.screenshot.empty() && !shot) {
       shot = true;

@@ -203,6 +203,8 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   preloaded_ = ids;
   full_ = true;
+  // The last scene's texts go with its pictures.
+  DropTexts();
   // Sprites with textures of their own that are still wanted stay; the
   // atlas pages are made again for the new set.
   std::unordered_map<std::string, SpriteTex> keep;
@@ -355,6 +357,12 @@ SDL_Texture* SdlRenderer::PlaceholderTexture() {
     }
   }
   return placeholder_;
+}
+
+void SdlRenderer::DropTexts() {
+  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+  texts_.clear();
+  full_ = true;
 }
 
 // A picture drawn from its small copy gets its full art.
@@ -735,11 +743,7 @@ void SdlRenderer::Draw(const DrawList& list) {
   stats.later = int(later_.size());
   ++framesDrawn_;
   // Keep the text cache small: texts that change every frame (counters) churn.
-  if (texts_.size() > 256) {
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
-    texts_.clear();
-    full_ = true;
-  }
+  if (texts_.size() > 256) DropTexts();
   for (const DrawCmd& d : list.cmds) {
     // The pieces of one command keep their keys from frame to frame.
     key_ = reinterpret_cast<uintptr_t>(d.image ? static_cast<const void*>(d.image)

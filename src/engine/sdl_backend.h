@@ -122,6 +122,7 @@ class SdlRenderer : public Renderer {
   void Replace(DecodedArt& d);
   void TakeLater();
   SDL_Texture* TextTexture(const std::string& text, int px, bool bold, int& w, int& h);
+  void DropTexts();
   // core: the part of the rectangle (fractions, y down) that is opaque in
   // a picture that is not opaque throughout.
   void Quad(SDL_Texture* tex, bool opaque, const Affine& m, Vec2 mn, Vec2 mx, float u0, float v0, float u1, float v1,
@@ -183,6 +184,8 @@ class SdlRenderer : public Renderer {
   bool full_ = true;        // the next frame draws everything
   bool showAgain_ = false;  // the next frame presents even if nothing changed
   bool presentNow_ = false; // this frame has a new picture for the screen
+  bool stale_ = false;      // the screen shows frames drawn straight to it, newer than the kept frame
+  bool lastWhole_ = false;  // the last frame was drawn whole
   Screen::Fit fit_{};       // the canvas's fit the kept frame was drawn for
   DirtyRegions dirty_;
   std::vector<PixelRect> regions_;

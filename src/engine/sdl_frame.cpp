@@ -237,6 +237,15 @@ void SdlRenderer::Flush() {
   } else {
     regions_.push_back({0, 0, outW_, outH_});
   }
+  // A frame drawn whole, after another drawn whole (a scene sliding in),
+  // goes straight to the screen: copying it into the kept frame first
+  // would cost a screen more. The kept frame is then behind, and the next
+  // frame that draws less is drawn whole into it.
+  const bool whole = keep && regions_.size() == 1 && regions_[0].area() == long(outW_) * long(outH_);
+  bool direct = false;
+  if (keep && stale_ && !whole && (!regions_.empty() || showAgain_)) regions_.assign(1, {0, 0, outW_, outH_});
+  else direct = whole && lastWhole_;
+  lastWhole_ = whole;
   if (software_) {
     // SDL's software renderer draws a quad as a copy, and a clip rectangle
     // shifts a scaled copy's texels by a pixel: there a region takes in
@@ -267,19 +276,24 @@ void SdlRenderer::Flush() {
     // (Not in SDL's software renderer: its triangles sample a little
     // differently once cut, and what was drawn before would not match.)
     if (!plain && !software_) Trim();
-    if (keep) SDL_SetRenderTarget(renderer_, frame_);
-    for (const PixelRect& r : regions_) DrawRegion(r, keep);
-    if (keep) {
+    const bool into = keep && !direct;
+    if (into) SDL_SetRenderTarget(renderer_, frame_);
+    for (const PixelRect& r : regions_) DrawRegion(r, into);
+    if (into) {
       SDL_RenderSetClipRect(renderer_, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
+      stale_ = false;
     }
   }
   presentNow_ = !keep;
+  if (direct) stale_ = true;
   if (keep && (!regions_.empty() || showAgain_)) {
     // The kept frame to the screen, as it is.
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    ++stats.drawCalls;
-    stats.pixels += double(screen);
+    if (!direct) {
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+      ++stats.drawCalls;
+      stats.pixels += double(screen);
+    }
     if (showRedraw) {
       SDL_SetRenderDrawColor(renderer_, 0xFF, 0x00, 0xC8, 255);
       for (const PixelRect& r : regions_) {
@@ -310,10 +324,12 @@ bool SdlRenderer::ReadFrame(std::vector<uint32_t>& argb, int& w, int& h) {
   h = frame_ ? frameH_ : outH_;
   if (w <= 0 || h <= 0) OutputSize(w, h);
   argb.resize(size_t(w) * size_t(h));
-  // The kept frame is the picture; without one, what the output holds.
-  if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+  // The kept frame is the picture; without one (or when the last frames
+  // went straight to the screen), what the output holds.
+  const bool kept = frame_ && !stale_;
+  if (kept) SDL_SetRenderTarget(renderer_, frame_);
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) == 0;
-  if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (kept) SDL_SetRenderTarget(renderer_, nullptr);
   return ok;
 }
 
