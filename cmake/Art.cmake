@@ -12,8 +12,18 @@ if(NOT PNGQUANT)
   set(PNGQUANT "")
 endif()
 file(GLOB_RECURSE RR_SVGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
+# assets/art/kids/ holds the children's parts (heads, hair, faces), one file
+# per child: the sprites of a level's rescue and clinic draw that child from
+# the same parts (<use href="../kids/kid1.svg#head"/>). They are not sprites.
+file(GLOB RR_KID_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/kids/*.svg)
+list(FILTER RR_SVGS EXCLUDE REGEX "/assets/art/kids/")
 set(RR_PNGS)
 foreach(svg ${RR_SVGS})
+  set(parts)
+  file(READ ${svg} text)
+  if(text MATCHES "\\.\\./kids/")
+    set(parts ${RR_KID_PARTS})
+  endif()
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets/art ${svg})
   string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
   set(png ${CMAKE_BINARY_DIR}/assets/art/${rel_png})
@@ -22,7 +32,7 @@ foreach(svg ${RR_SVGS})
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND ${CMAKE_COMMAND} -DSVG=${svg} -DPNG=${png} -DRSVG=${RSVG_CONVERT} -DPNGQUANT=${PNGQUANT}
             -P ${CMAKE_SOURCE_DIR}/cmake/draw_svg.cmake
-    DEPENDS ${svg} ${CMAKE_SOURCE_DIR}/cmake/draw_svg.cmake
+    DEPENDS ${svg} ${parts} ${CMAKE_SOURCE_DIR}/cmake/draw_svg.cmake
     COMMENT "Drawing art/${rel_png}" VERBATIM)
   list(APPEND RR_PNGS ${png})
 endforeach()
