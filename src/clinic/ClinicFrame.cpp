@@ -1,5 +1,6 @@
 #include "clinic/ClinicFrame.h"
 
+#include <cmath>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -368,8 +369,11 @@ void ClinicFrame::SettleTool(AccidentCollisionScript& self, BoxTrigger* other, S
 
 void ClinicFrame::SettleNebulizer(AccidentCollisionScript& self, BoxTrigger* other) {
   App::Log("Nebulizder");
+  GameObject* tool = self.gameObject();
+  GameObject* patient = other ? other->gameObject()->parent() : nullptr;
   SettleTool(self, other, {.removeOwnImage = true}, data.nebulizerSound);
-  MoveLinear(self.gameObject(), data.nebulizerRest, 0.5f, [this] {
+  MoveLinear(tool, data.nebulizerRest, 0.5f, [this, tool, patient] {
+    PutOnPatient(tool, "Mask", patient, "MaskPlace", NebulizerSmokeParticle);
     ButtonOn(NebulizerOnBtn, true);
     ShowFirstHand();
   });
@@ -382,8 +386,13 @@ void ClinicFrame::SettleThermometer(AccidentCollisionScript& self, BoxTrigger* o
   MoveLinear(o, data.thermometerRest, 0.5f, [this, o] {
     RotateTo(o, {0, 0, 40}, 0.5f).SetEase(EaseType::Linear).OnComplete([this, o] {
       StartRoutine(CountTo100());
-      if (!o->children().empty())
-        if (auto* p = o->children().front()->Get<TweenPresets>()) p->Restart("FadeObj");
+      GameObject* first = o->children().empty() ? nullptr : o->children().front();
+      if (first)
+        if (auto* p = first->Get<TweenPresets>()) p->Restart("FadeObj");
+      // The bubble that holds the reading comes up with it (upright now that
+      // the thermometer has turned), where it is not that first child.
+      if (GameObject* bubble = ThermometerText ? ThermometerText->gameObject()->parent() : nullptr; bubble && bubble != first)
+        if (auto* p = bubble->Get<TweenPresets>()) p->Restart("FadeObj");
       StartRoutine(Delay3());
     });
   });
@@ -391,10 +400,36 @@ void ClinicFrame::SettleThermometer(AccidentCollisionScript& self, BoxTrigger* o
 
 void ClinicFrame::SettleBloodPressure(AccidentCollisionScript& self, BoxTrigger* other) {
   App::Log("BloodPressure");
+  GameObject* tool = self.gameObject();
+  GameObject* patient = other ? other->gameObject()->parent() : nullptr;
   SettleTool(self, other, {.removeOwnImage = true}, data.bloodPressureSound);
-  MoveLinear(self.gameObject(), data.bloodPressureRest, 0.5f, [this] {
+  MoveLinear(tool, data.bloodPressureRest, 0.5f, [this, tool, patient] {
+    PutOnPatient(tool, "Cuff", patient, "CuffPlace", nullptr);
     ButtonOn(BloodPressureOnBtn, true);
     ShowFirstHand();
+  });
+}
+
+void ClinicFrame::PutOnPatient(GameObject* tool, const char* part, GameObject* patient, const char* place,
+                               ParticleSystem* smoke) {
+  GameObject* p = tool->Find(part);
+  GameObject* at = patient ? patient->Find(place) : nullptr;
+  if (!p || !at) return;
+  const Vec3 w = at->worldPosition();
+  MoveWorld(p, {w.x, w.y, p->worldPosition().z}, 0.4f).SetEase(EaseType::Linear).OnComplete([tool, p, smoke] {
+    GameObject* hose = tool->Find("Hose");
+    if (hose && hose->parent() == p->parent()) {
+      // from the machine's end of the hose to the mask or cuff, in the
+      // machine's own units
+      const Vec2 d = p->anchoredPosition() - hose->anchoredPosition();
+      const float length = std::sqrt(d.x * d.x + d.y * d.y), width = hose->rectSize().x;
+      if (width > 0) {
+        hose->setLocalEuler({0, 0, std::atan2(d.y, d.x) * 180.f / float(M_PI)});
+        hose->setLocalScale({length / width, 1, 1});
+        hose->SetActive(true);
+      }
+    }
+    if (smoke) smoke->gameObject()->setWorldPosition(p->worldPosition());
   });
 }
 

@@ -195,6 +195,14 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   void SettleNebulizer(AccidentCollisionScript& self, rr::BoxTrigger* other);
   void SettleThermometer(AccidentCollisionScript& self, rr::BoxTrigger* other);
   void SettleBloodPressure(AccidentCollisionScript& self, rr::BoxTrigger* other);
+  // The nebulizer's mask and the blood-pressure cuff (the tool's child
+  // `part`) lie by the machine as it comes in; once it has settled they go
+  // onto the patient, at the empty object `place` beside the patient's
+  // targets ("MaskPlace", "CuffPlace"), and the machine's "Hose" (pivot at
+  // the machine's end) is laid out to them. The smoke comes from the mask.
+  // A scene without them keeps its machine as it is.
+  void PutOnPatient(rr::GameObject* tool, const char* part, rr::GameObject* patient, const char* place,
+                    rr::ParticleSystem* smoke);
 };
 
 // A level's controller: the frame with the level's own class-wide Instance.
