@@ -4,6 +4,7 @@
 #include "rescue/AmbulanceController.h"
 #include "rescue/AnimControllerScript.h"
 #include "rescue/EmergencyNumberPad.h"
+#include "rescue/FadeAlong.h"
 #include "rescue/ObjectMovement.h"
 #include "shell/GameSetup.h"
 
@@ -16,6 +17,7 @@ void RegisterRescue() {
   rr::Registry::Add<CarMovementScript>("CarMovementScript");
   rr::Registry::Add<AnimationController>("AnimationController");
   RegisterEmergencyNumberPad();
+  RegisterFadeAlong();
   RegisterAccidentCollision();
   RegisterRescueLevels();
 }
