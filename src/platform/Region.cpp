@@ -15,11 +15,12 @@ namespace platform {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The page's languages, most wanted first, separated by commas.
-EM_JS(char*, PageLanguages, (), {
+// The page's languages, most wanted first, separated by commas, into buf
+// (cut to its size).
+EM_JS(void, PageLanguages, (char* buf, int size), {
   var l = (navigator.languages && navigator.languages.length) ? navigator.languages.join(",")
                                                                : (navigator.language || "");
-  return stringToNewUTF8(l);
+  stringToUTF8(l, buf, size);
 });
 #endif
 
@@ -42,9 +43,9 @@ std::vector<std::string> Split(std::string_view s, std::string_view seps) {
 
 std::string DeviceLocale() {
 #ifdef __EMSCRIPTEN__
-  char* raw = PageLanguages();
-  std::string all = raw ? raw : "";
-  std::free(raw);
+  char raw[512] = {};
+  PageLanguages(raw, int(sizeof raw));
+  std::string all = raw;
   std::vector<std::string> langs = Split(all, ",");
   for (const std::string& l : langs)
     if (!RegionOf(l).empty()) return l;
