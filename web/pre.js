@@ -1,7 +1,9 @@
 // Runs inside the game's module before it starts: the folder with the
 // settings store (/data) is kept in the browser's IndexedDB. It is read in
-// before the game starts and written back after every committed store write
-// (and every few seconds for the consent and analytics files).
+// before the game starts; after every committed store write the store's own
+// files go back in one small transaction (settings.db and consent.json, a
+// few kilobytes), not a walk over the whole folder. The analytics log stays
+// in memory: it grows with every event and is not worth a write.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/data');
@@ -25,23 +27,89 @@ Module['preRun'].push(function () {
   addRunDependency('rr-store');
   FS.syncfs(true, function (err) {
     if (err) problem('this browser does not keep data (' + (err.message || err) + ')');
+    else scan().forEach(function (f) { sent[f.name] = f.sig; });  // what is there is kept already
     removeRunDependency('rr-store');
   });
-  var syncing = false, again = false;
-  Module['rrPersist'] = function () {
-    if (Module['rrStoreProblem']) return;
-    if (syncing) { again = true; return; }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err && !warned) {
-        // Reported once; the game runs on with what it has in memory.
-        warned = true;
-        console.warn('rescue-ride: settings store: the browser refused to keep progress (' +
-                     (err.message || err) + '); it lasts until the page closes');
-      }
-      if (again) { again = false; Module['rrPersist'](); }
+
+  // Files of /data that are never written back: the log that grows, and
+  // SQLite's side files (a store is copied only between its transactions,
+  // so a journal kept beside it could only undo a newer write).
+  function kept(name) {
+    return name !== 'analytics.jsonl' && !/-(journal|wal|shm)$/.test(name);
+  }
+  var sent = {};   // name -> "mtime size" as last written back
+  var cleaned = false;
+  var queued = false;
+  // The kept files as they are now.
+  function scan() {
+    var out = [], names;
+    try { names = FS.readdir('/data'); } catch (e) { return out; }
+    names.forEach(function (n) {
+      if (n === '.' || n === '..' || !kept(n)) return;
+      var p = '/data/' + n, st;
+      try { st = FS.stat(p); } catch (e) { return; }
+      if (FS.isFile(st.mode)) out.push({ name: n, path: p, stat: st, sig: st.mtime.getTime() + ' ' + st.size });
     });
+    return out;
+  }
+  function fail(err) {
+    if (warned) return;
+    // Reported once; the game runs on with what it has in memory.
+    warned = true;
+    console.warn('rescue-ride: settings store: the browser refused to keep progress (' +
+                 ((err && (err.message || err.name)) || err) + '); it lasts until the page closes');
+  }
+  // One readwrite transaction with every kept file that changed (IDBFS's
+  // own format, so FS.syncfs reads it in at the next start).
+  function writeBack() {
+    queued = false;
+    if (Module['rrStoreProblem']) return;
+    var changed = [], gone = [], now = {};
+    scan().forEach(function (f) {
+      now[f.name] = true;
+      if (sent[f.name] !== f.sig) changed.push(f);
+    });
+    Object.keys(sent).forEach(function (n) { if (!now[n]) gone.push(n); });
+    if (!changed.length && !gone.length) return;
+    var started = performance.now();
+    IDBFS.getDB('/data', function (err, db) {
+      if (err) return fail(err);
+      var tx;
+      try {
+        tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'strict' });
+      } catch (e) {
+        return fail(e);
+      }
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      changed.forEach(function (f) {
+        store.put({ timestamp: f.stat.mtime, mode: f.stat.mode, contents: FS.readFile(f.path) }, f.path);
+      });
+      gone.forEach(function (n) { store.delete('/data/' + n); });
+      if (!cleaned) {
+        // What an older build kept: the log and any side file.
+        ['analytics.jsonl', 'settings.db-journal', 'settings.db-wal', 'settings.db-shm'].forEach(function (n) {
+          store.delete('/data/' + n);
+        });
+      }
+      tx.oncomplete = function () {
+        cleaned = true;
+        changed.forEach(function (f) { sent[f.name] = f.sig; });
+        gone.forEach(function (n) { delete sent[n]; });
+        var t = window.rrTimes;
+        if (t) { t.storeWrites = (t.storeWrites || 0) + 1; t.lastStoreWrite = performance.now(); t.lastStoreWriteMs = t.lastStoreWrite - started; }
+      };
+      tx.onerror = function (e) { e.preventDefault(); fail(tx.error); };
+      tx.onabort = function () { fail(tx.error || 'aborted'); };
+    });
+  }
+  // Several writes in one frame go back together, as soon as the frame ends.
+  Module['rrPersist'] = function () {
+    if (queued || Module['rrStoreProblem']) return;
+    queued = true;
+    Promise.resolve().then(writeBack);
   };
-  setInterval(Module['rrPersist'], 5000);
+  // The consent answer is a file of its own, written without a store commit:
+  // it is looked for four times a second (a stat in memory).
+  setInterval(Module['rrPersist'], 250);
+  window.addEventListener('pagehide', writeBack);
 });
