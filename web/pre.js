@@ -39,7 +39,6 @@ Module['preRun'].push(function () {
   }
   var sent = {};   // name -> "mtime size" as last written back
   var cleaned = false;
-  var queued = false;
   // The kept files as they are now.
   function scan() {
     var out = [], names;
@@ -60,56 +59,66 @@ Module['preRun'].push(function () {
                  ((err && (err.message || err.name)) || err) + '); it lasts until the page closes');
   }
   // One readwrite transaction with every kept file that changed (IDBFS's
-  // own format, so FS.syncfs reads it in at the next start).
+  // own format, so FS.syncfs reads it in at the next start), committed at
+  // once rather than when the frame ends.
+  var inflight = {};  // name -> "mtime size" of a write not yet complete
   function writeBack() {
-    queued = false;
     if (Module['rrStoreProblem']) return;
     var changed = [], gone = [], now = {};
     scan().forEach(function (f) {
       now[f.name] = true;
-      if (sent[f.name] !== f.sig) changed.push(f);
+      if (sent[f.name] !== f.sig && inflight[f.name] !== f.sig) changed.push(f);
     });
-    Object.keys(sent).forEach(function (n) { if (!now[n]) gone.push(n); });
+    Object.keys(sent).forEach(function (n) { if (!now[n] && inflight[n] !== 'gone') gone.push(n); });
     if (!changed.length && !gone.length) return;
+    changed.forEach(function (f) { inflight[f.name] = f.sig; });
+    gone.forEach(function (n) { inflight[n] = 'gone'; });
     var started = performance.now();
+    if (window.rrTimes) window.rrTimes.lastStoreSeen = started;
+    function settle(ok) {
+      changed.forEach(function (f) {
+        if (ok) sent[f.name] = f.sig;
+        if (inflight[f.name] === f.sig) delete inflight[f.name];
+      });
+      gone.forEach(function (n) {
+        if (ok) delete sent[n];
+        if (inflight[n] === 'gone') delete inflight[n];
+      });
+    }
     IDBFS.getDB('/data', function (err, db) {
-      if (err) return fail(err);
+      if (err) { settle(false); return fail(err); }
       var tx;
       try {
         tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'strict' });
-      } catch (e) {
-        return fail(e);
-      }
-      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      changed.forEach(function (f) {
-        store.put({ timestamp: f.stat.mtime, mode: f.stat.mode, contents: FS.readFile(f.path) }, f.path);
-      });
-      gone.forEach(function (n) { store.delete('/data/' + n); });
-      if (!cleaned) {
-        // What an older build kept: the log and any side file.
-        ['analytics.jsonl', 'settings.db-journal', 'settings.db-wal', 'settings.db-shm'].forEach(function (n) {
-          store.delete('/data/' + n);
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        changed.forEach(function (f) {
+          store.put({ timestamp: f.stat.mtime, mode: f.stat.mode, contents: FS.readFile(f.path) }, f.path);
         });
+        gone.forEach(function (n) { store.delete('/data/' + n); });
+        if (!cleaned) {
+          // What an older build kept: the log and any side file.
+          ['analytics.jsonl', 'settings.db-journal', 'settings.db-wal', 'settings.db-shm'].forEach(function (n) {
+            store.delete('/data/' + n);
+          });
+        }
+        if (tx.commit) tx.commit();
+      } catch (e) {
+        settle(false);
+        return fail(e);
       }
       tx.oncomplete = function () {
         cleaned = true;
-        changed.forEach(function (f) { sent[f.name] = f.sig; });
-        gone.forEach(function (n) { delete sent[n]; });
+        settle(true);
         var t = window.rrTimes;
         if (t) { t.storeWrites = (t.storeWrites || 0) + 1; t.lastStoreWrite = performance.now(); t.lastStoreWriteMs = t.lastStoreWrite - started; }
       };
-      tx.onerror = function (e) { e.preventDefault(); fail(tx.error); };
-      tx.onabort = function () { fail(tx.error || 'aborted'); };
+      tx.onabort = function () { settle(false); fail(tx.error || 'aborted'); };
     });
   }
-  // Several writes in one frame go back together, as soon as the frame ends.
-  Module['rrPersist'] = function () {
-    if (queued || Module['rrStoreProblem']) return;
-    queued = true;
-    Promise.resolve().then(writeBack);
-  };
+  // Called by the game after every committed store write.
+  Module['rrPersist'] = writeBack;
   // The consent answer is a file of its own, written without a store commit:
   // it is looked for four times a second (a stat in memory).
-  setInterval(Module['rrPersist'], 250);
+  setInterval(writeBack, 250);
   window.addEventListener('pagehide', writeBack);
 });

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/app.h"
@@ -80,6 +81,20 @@ void FileAnalytics::LogEvent(const std::string& name) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::system_clock::now().time_since_epoch()).count();
   nlohmann::json line = {{"event", name}, {"time", ms}};
+#ifdef __EMSCRIPTEN__
+  // In the browser the log lives in the page's memory (it is not kept with
+  // the settings): past 32 KiB only its newer half stays.
+  std::error_code ec;
+  if (fs::file_size(path, ec) > 32 * 1024 && !ec) {
+    std::string text;
+    {
+      std::ifstream in(path, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t cut = text.find('\n', text.size() / 2);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << (cut == std::string::npos ? "" : text.substr(cut + 1));
+  }
+#endif
   std::ofstream out(path, std::ios::app);
   if (out) out << line.dump() << '\n' << std::flush;
   // A read-only or full disk: said once, and again only after a line got in.

@@ -1,7 +1,8 @@
 // Our analytics service: every event is appended as one JSON line
 // ({"event": name, "time": unix milliseconds}) to analytics.jsonl in the
 // game's data directory. The dependency check makes sure that directory can
-// be written, on its own worker thread.
+// be written, on its own worker thread. In the browser the log stays in the
+// page's memory and keeps only its newest 16 to 32 KiB.
 #pragma once
 #include <atomic>
 #include <mutex>

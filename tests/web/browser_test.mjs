@@ -30,6 +30,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 
 const failures = [];
 const problems = [];  // console errors and uncaught exceptions
+const notes = new Set();  // the browser's own console warnings
 let adsClosed = 0;
 function check(ok, what) {
   if (!ok) failures.push(what);
@@ -61,85 +62,104 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const port = await freePort();
 const server = spawn('python3', [path.join(root, 'scripts/web-serve.py'), site, String(port)], { stdio: 'inherit' });
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
-let browser;
-try {
-  await waitForServer(port);
-  browser = await puppeteer.launch({
+const url = `http://127.0.0.1:${port}/`;
+const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+
+// Chromium headless on a profile folder (kept between launches, as a
+// phone keeps its browser's data).
+function launch(userDataDir) {
+  return puppeteer.launch({
     executablePath: process.env.RR_CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
-    userDataDir: profile,
+    userDataDir,
     args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
            '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check',
            // Loopback only: nothing may reach out.
            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
-  const page = await browser.newPage();
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push('console error: ' + m.text());
-  });
-  page.on('pageerror', (e) => problems.push('uncaught exception: ' + (e && e.message ? e.message : e)));
-  await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
-  const cdp = await page.target().createCDPSession();
+}
 
-  const url = `http://127.0.0.1:${port}/`;
-  const scene = () => page.evaluate(() => (window.Module && Module.calledRun ? Module.ccall('rr_web_scene', 'string', [], []) : ''));
+// A phone-sized page of the game, with the helpers that find and touch its objects.
+async function phonePage(browser, tag = '') {
+  const page = (await browser.pages())[0] || await browser.newPage();
+  page.on('console', (m) => {
+    const t = m.type(), text = m.text();
+    // The game's own warnings fail the test like errors; the browser's (its
+    // software GL's stalls, a deprecated API SDL uses) are listed once.
+    if (t === 'error' || ((t === 'warn' || t === 'warning') && text.includes('rescue-ride'))) problems.push(`console ${t}${tag}: ${text}`);
+    else if (t === 'warn' || t === 'warning') notes.add(text.replace(/0x[0-9a-f]+/g, '0x…'));
+  });
+  page.on('pageerror', (e) => problems.push(`uncaught exception${tag}: ` + (e && e.message ? e.message : e)));
+  await page.setViewport(phone);
+  const cdp = await page.target().createCDPSession();
+  const g = { page, cdp };
+  g.scene = () => page.evaluate(() => (window.Module && Module.calledRun ? Module.ccall('rr_web_scene', 'string', [], []) : ''));
   // The test ads cover the game now and then (a full-screen ad in the
   // loading scene): close them with the finger, as a child would.
   const adCloses = ['Interstitial', 'Rewarded', 'RewardedInterstitial', 'AppOpen']
     .map((f) => `TestAds/FullScreen/${f}/CloseButton`);
-  async function closeAds() {
+  g.closeAds = async () => {
     for (const c of adCloses) {
-      const p = await locate(c).catch(() => null);
+      const p = await g.locate(c).catch(() => null);
       if (p) {
-        await touch('touchStart', [{ x: p.x, y: p.y }]);
+        await g.touch('touchStart', [{ x: p.x, y: p.y }]);
         await sleep(80);
-        await touch('touchEnd', []);
+        await g.touch('touchEnd', []);
         await sleep(300);
         adsClosed++;
       }
     }
-  }
-  async function waitScene(name, seconds) {
+  };
+  g.waitScene = async (name, seconds) => {
     const until = Date.now() + seconds * 1000;
     let now = '';
     while (Date.now() < until) {
-      now = await scene().catch(() => '');
+      now = await g.scene().catch(() => '');
       if (now === name) return true;
-      await closeAds();
+      await g.closeAds();
       await sleep(100);
     }
     console.log(`  (still in "${now}" after ${seconds} s)`);
     return false;
-  }
+  };
   // Where the game draws an object, in CSS pixels; null while it is not there.
-  async function locate(objectPath) {
-    return page.evaluate((p) => {
-      const at = Module.ccall('rr_web_locate', 'string', ['string'], [p]);
-      if (!at) return null;
-      const [x, y] = at.split(' ').map(Number);
-      const c = Module.canvas, k = c.clientWidth / c.width;
-      return { x: x * k, y: y * k };
-    }, objectPath);
-  }
-  async function waitLocate(objectPath, seconds = 10) {
+  g.locate = (objectPath) => page.evaluate((p) => {
+    const at = Module.ccall('rr_web_locate', 'string', ['string'], [p]);
+    if (!at) return null;
+    const [x, y] = at.split(' ').map(Number);
+    const c = Module.canvas, k = c.clientWidth / c.width;
+    return { x: x * k, y: y * k };
+  }, objectPath);
+  g.waitLocate = async (objectPath, seconds = 10) => {
     const until = Date.now() + seconds * 1000;
     while (Date.now() < until) {
-      const p = await locate(objectPath);
+      const p = await g.locate(objectPath);
       if (p) return p;
       await sleep(100);
     }
     throw new Error(`"${objectPath}" is not on the screen`);
-  }
-  const touch = (type, pts) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: pts });
-  async function tap(objectPath) {
-    const p = await waitLocate(objectPath);
-    await touch('touchStart', [{ x: p.x, y: p.y }]);
+  };
+  g.touch = (type, pts) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: pts });
+  // A finger down on the object and up again; after = the wait once lifted.
+  g.tap = async (objectPath, after = 150) => {
+    const p = await g.waitLocate(objectPath);
+    await g.touch('touchStart', [{ x: p.x, y: p.y }]);
     await sleep(80);
-    await touch('touchEnd', []);
-    await sleep(150);
-  }
-  const shot = (name) => page.screenshot({ path: path.join(outDir, name) });
-  const setting = (key) => page.evaluate((k) => Module.ccall('rr_web_setting', 'number', ['string', 'number'], [k, -1]), key);
+    await g.touch('touchEnd', []);
+    await sleep(after);
+  };
+  g.shot = (name) => page.screenshot({ path: path.join(outDir, name) });
+  g.setting = (key) => page.evaluate((k) => Module.ccall('rr_web_setting', 'number', ['string', 'number'], [k, -1]), key);
+  g.ready = () => page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame && window.Module && Module.calledRun,
+                                       { timeout: 60000 });
+  return g;
+}
+
+let browser;
+try {
+  await waitForServer(port);
+  browser = await launch(profile);
+  const { page, scene, waitScene, locate, waitLocate, touch, tap, shot, setting } = await phonePage(browser);
 
   // --- first visit, fresh profile
   const t0 = Date.now();
@@ -243,7 +263,7 @@ try {
   check(back && Math.hypot(back.x - to.x, back.y - to.y) < 12, 'turned back, the light is still on its place');
 
   // --- reload: what was stored comes back
-  await sleep(5500);  // the store is written back every few seconds at most
+  await sleep(1000);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame && Module.calledRun, { timeout: 60000 });
   const second = await scene();
@@ -256,9 +276,45 @@ try {
   const offline = await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.controller ? 'yes' : 'no');
   check(offline === 'yes', 'a service worker keeps the offline copy');
 
+  await browser.close();
+  browser = null;
+
+  // --- the browser killed 0.5 s after a tap: the tapped setting is kept.
+  // Each launch starts in the menu, switches the music over in the settings
+  // popup and is killed; the next launch must find what was tapped.
+  const kills = Number(process.env.RR_WEB_KILLS || 10);
+  let kept = 0, wanted = 1;  // the music is off (1) from the first visit
+  const storedAfter = [];  // ms from the tap to its write reaching IndexedDB
+  for (let i = 0; i <= kills; ++i) {
+    browser = await launch(profile);
+    const k = await phonePage(browser, ` (kill trial ${i + 1})`);
+    await k.page.goto(url + '?arg=--scene&arg=2.MainMenuScene', { waitUntil: 'load' });
+    await k.ready();
+    const found = await k.setting('Music');
+    if (i > 0) {
+      if (found === wanted) ++kept;
+      else console.log(`  kill trial ${i}: Music is ${found}, the tap made it ${wanted}`);
+    }
+    if (i === kills) break;
+    await k.waitScene('2.MainMenuScene', 15);
+    await k.tap('Canvas/SettingsButton', 800);
+    const before = await k.page.evaluate(() => window.rrTimes.storeWrites || 0);
+    await k.tap('Canvas/SettingsPopup/Panel/MusicButton', 0);
+    wanted = await k.setting('Music');
+    await sleep(500);
+    const w = await k.page.evaluate(() => window.rrTimes);
+    if ((w.storeWrites || 0) > before) storedAfter.push(w.lastStoreWrite - w.lastTouchEnd);
+    browser.process().kill('SIGKILL');
+    await new Promise((r) => browser.process().exitCode !== null ? r() : browser.process().once('exit', r));
+    browser = null;
+  }
+  check(kept === kills, `killed 0.5 s after a tap, the tapped setting was kept ${kept} of ${kills} times`);
+
   // --- a browser that keeps nothing (no IndexedDB, as in some private
   // modes): said once, and the game plays on with what it has in memory.
-  const ctx = await browser.createBrowserContext();
+  const bareProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
+  browser = await launch(bareProfile);
+  const ctx = browser.defaultBrowserContext();
   const bare = await ctx.newPage();
   const bareErrors = [];
   bare.on('console', (m) => { if (m.type() === 'error') bareErrors.push(m.text()); });
@@ -273,13 +329,17 @@ try {
   const said = bareErrors.filter((t) => t.includes('settings store'));
   check(said.length === 1 && bareErrors.length === 1,
         `without IndexedDB the store says so once (${JSON.stringify(bareErrors)})`);
-  await ctx.close();
+  await browser.close();
+  browser = null;
+  fs.rmSync(bareProfile, { recursive: true, force: true });
 
+  for (const n of notes) console.log(`note: the browser warned: ${n}`);
   for (const p of problems) check(false, p);
   check(problems.length === 0, 'no console errors or uncaught exceptions');
   console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
               `(consent tapped, the splash's own 8 s included); workshop frame ${mean.toFixed(1)} ms mean, ` +
-              `${p95.toFixed(1)} ms p95 over ${frames.length} frames, of it the game's own work ${work.toFixed(1)} ms; whole run ${((Date.now() - t0) / 1000).toFixed(0)} s`);
+              `${p95.toFixed(1)} ms p95 over ${frames.length} frames, of it the game's own work ${work.toFixed(1)} ms; ` +
+              `a tap's setting in IndexedDB after ${storedAfter.length ? Math.min(...storedAfter).toFixed(0) + ' to ' + Math.max(...storedAfter).toFixed(0) + ' ms' : '(none measured)'}; whole run ${((Date.now() - t0) / 1000).toFixed(0)} s`);
 } catch (e) {
   failures.push(String(e && e.stack ? e.stack : e));
   console.log('FAIL ' + e);
