@@ -1,11 +1,14 @@
 """Serve build-web/ on 127.0.0.1 only (scripts/web), as a static host would:
 the right types for the wasm and the manifest, the copies the build
 compressed ahead (NAME.br, NAME.gz) to a browser that takes them, with their
-Content-Encoding, and no caching of the page itself (the service worker keeps
-the offline copy)."""
+Content-Encoding, the packs (their names carry their hash) kept for good, and
+everything else asked again each time (the service worker keeps the offline
+copy)."""
+import email.utils
 import functools
 import http.server
 import os
+import re
 import sys
 
 # The encodings the build writes, best first: (Accept-Encoding token, suffix).
@@ -52,17 +55,38 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         for token, suffix in ENCODINGS:
             if token in can and os.path.isfile(path + suffix):
                 f = open(path + suffix, "rb")
+                st = os.fstat(f.fileno())
+                # A copy the browser has already (its date has not moved) is
+                # not sent again.
+                since = self.headers.get("If-Modified-Since")
+                if since:
+                    try:
+                        if int(st.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp():
+                            f.close()
+                            self.send_response(304)
+                            self.send_header("Vary", "Accept-Encoding")
+                            self.end_headers()
+                            return None
+                    except (TypeError, ValueError, OverflowError):
+                        pass
                 self.send_response(200)
                 self.send_header("Content-Type", self.guess_type(path))
                 self.send_header("Content-Encoding", token)
-                self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+                self.send_header("Content-Length", str(st.st_size))
+                self.send_header("Last-Modified", self.date_time_string(int(st.st_mtime)))
                 self.send_header("Vary", "Accept-Encoding")
                 self.end_headers()
                 return f
         return super().send_head()
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")
+        # A pack's name changes with its contents: it may be kept for good.
+        # Everything else is asked again each time (a 304 when unchanged).
+        name = os.path.basename(self.path.split("?", 1)[0])
+        if re.fullmatch(r"pack-[a-z0-9-]+-[0-9a-f]{12}\.data", name):
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, fmt, *args):

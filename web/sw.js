@@ -1,6 +1,8 @@
-// The offline copy: every file of the build is cached on the first visit and
-// served from the cache afterwards; a new build (another version below,
-// written by scripts/web) replaces the old copy.
+// The offline copy: every file of the build (the page, the game and every
+// pack) goes into one cache per build, all of it before the build takes
+// over, so a start is never a mix of two builds. A page of the build before
+// may still be running and fetching its packs (their names carry their
+// contents' hash): that build's cache stays until the next one comes.
 const VERSION = '@RR_BUILD_VERSION@';
 const CACHE = 'rescue-ride-' + VERSION;
 const FILES = [@RR_BUILD_FILES@];
@@ -10,18 +12,16 @@ self.addEventListener('install', (e) => {
 });
 
 self.addEventListener('activate', (e) => {
-  e.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('rescue-ride-') && k !== CACHE).map((k) => caches.delete(k))))
-    .then(() => self.clients.claim()));
+  e.waitUntil(caches.keys().then((keys) => {
+    const ours = keys.filter((k) => k.startsWith('rescue-ride-') && k !== CACHE);
+    // Kept: the build just before this one (keys come in the order made).
+    return Promise.all(ours.slice(0, -1).map((k) => caches.delete(k)));
+  }).then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (e) => {
   if (e.request.method !== 'GET') return;
-  e.respondWith(caches.open(CACHE).then((c) => c.match(e.request, { ignoreSearch: true }).then((hit) => {
-    if (hit) return hit;
-    return fetch(e.request).then((r) => {
-      if (r.ok && new URL(e.request.url).origin === self.location.origin) c.put(e.request, r.clone());
-      return r;
-    });
-  })));
+  e.respondWith(caches.open(CACHE).then((c) => c.match(e.request, { ignoreSearch: true }))
+    .then((hit) => hit || caches.match(e.request, { ignoreSearch: true }))
+    .then((hit) => hit || fetch(e.request)));
 });

@@ -25,10 +25,17 @@ void Player::WhilePaused() {
   // cover is still there.
   ++coverFrames_;
   Vec2 at = Screen::ToScreen(WorldCentre(close));
-  if (coverFrames_ == 30) Input::Push({PointerInput::Type::Down, at});
-  if (coverFrames_ == 34) Input::Push({PointerInput::Type::Up, at});
+  if (coverFrames_ == 30) Press({PointerInput::Type::Down, at});
+  if (coverFrames_ == 34) Press({PointerInput::Type::Up, at});
   if (coverFrames_ >= 150) coverFrames_ = 0;
 }
+void Player::Press(const PointerInput& e) {
+  if (finger)
+    finger(e);
+  else
+    Input::Push(e);
+}
+
 void Player::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -170,8 +177,8 @@ GameObject* Player::OpenPopupClose() {
 // meant to do, taps the popup's way out and, a moment later, starts the
 // scene's play again (the play scripts go on from where a scene stands).
 void Player::LiftFingers() {
-  if (fingerDown_) Input::Push({PointerInput::Type::Up, fingerAt_});
-  if (restDown_) Input::Push({PointerInput::Type::Up, restAt_, kRestingFinger});
+  if (fingerDown_) Press({PointerInput::Type::Up, fingerAt_});
+  if (restDown_) Press({PointerInput::Type::Up, restAt_, kRestingFinger});
   fingerDown_ = restDown_ = false;
 }
 
@@ -193,8 +200,8 @@ bool Player::ClosePopup() {
   actions_.clear();
   LiftFingers();
   Vec2 at = Screen::ToScreen(WorldCentre(close));
-  Input::Push({PointerInput::Type::Down, at});
-  Input::Push({PointerInput::Type::Up, at});
+  Press({PointerInput::Type::Down, at});
+  Press({PointerInput::Type::Up, at});
   popupClosing_ = 40;
   return true;
 }
@@ -205,7 +212,7 @@ void Player::Update() {
   if (ClosePopup() || actions_.empty()) return;
   Action& a = actions_.front();
   if (--a.frames > 0) return;
-  Input::Push(a.e);
+  Press(a.e);
   if (a.e.finger == kRestingFinger) {
     restAt_ = a.e.screen;
     restDown_ = a.e.type == PointerInput::Type::Down;

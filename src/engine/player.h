@@ -26,6 +26,9 @@ class Player : public Behaviour {
   static void Register(const std::string& scene, Script s) { Scripts()[scene] = std::move(s); }
   static bool Has(const std::string& scene) { return Scripts().count(scene) > 0; }
   static inline Player* instance = nullptr;
+  // Where its finger's steps go: the game's pointer queue, unless set (the
+  // browser hands them to the page, which touches the screen there).
+  static inline std::function<void(const PointerInput&)> finger;
 
   // The object at a path in the active scene (nullptr when missing).
   GameObject* Find(std::string_view path) const;
@@ -81,6 +84,7 @@ class Player : public Behaviour {
   static constexpr int64_t kRestingFinger = 9;  // the other hand, resting during a drag
   // Closing a popup that is in the way; true while that goes on.
   bool ClosePopup();
+  static void Press(const PointerInput& e);
   Fifo<Action> actions_{256};  // a long rub is a few hundred steps
   uint64_t stepsQueued_ = 0;
   int coverFrames_ = 0;  // frames the cover's close button has shown

@@ -687,6 +687,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   loop->opt = opt;
   World& w = loop->w;
   HookWorld();
+  web::WaitForScenePacks();
   try {
     w.buildScenes = SceneLoader::LoadBuildTable();
   } catch (const SceneError& e) {
@@ -771,6 +772,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   if (opt.autoplay) {
     auto go = std::make_unique<GameObject>("AutoPlayer");
     go->Add<Player>();
+    web::TouchThroughThePage();
     GameObject* playerObj = w.Instantiate(std::move(go));
     w.DontDestroyOnLoad(playerObj);
     w.onSceneStarted.push_back([](const std::string& s) {

@@ -74,6 +74,19 @@ void PrepareStore() {
   Settings::onCommitted = [] { EM_ASM({ if (Module.rrPersist) Module.rrPersist(); }); };
 }
 
+void WaitForScenePacks() {
+  World::Get().sceneReady = [](const std::string& name) {
+    return EM_ASM_INT({ return Module.rrSceneReady ? Module.rrSceneReady(UTF8ToString($0)) : 1; }, name.c_str()) != 0;
+  };
+}
+
+void TouchThroughThePage() {
+  if (!EM_ASM_INT({ return Module.rrFinger ? 1 : 0; })) return;
+  Player::finger = [](const PointerInput& e) {
+    EM_ASM({ Module.rrFinger($0, $1, $2, $3); }, int(e.type), e.screen.x, e.screen.y, int(e.finger));
+  };
+}
+
 void PageSize(int& w, int& h) {
   double cw = 0, ch = 0;
   if (emscripten_get_element_css_size("#canvas", &cw, &ch) == EMSCRIPTEN_RESULT_SUCCESS && cw >= 1 && ch >= 1) {

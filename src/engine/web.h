@@ -16,6 +16,14 @@ std::string DataDir();
 // IndexedDB, a full quota); from then the game runs on what it has in
 // memory. Sends every committed store write on to IndexedDB.
 void PrepareStore();
+// A scene loads once the page has its files (they come in packs, fetched in
+// the background); until then the running scene goes on and the page shows
+// its loading bar.
+void WaitForScenePacks();
+// The built-in player's finger goes through the page when it asks for it
+// (Module.rrFinger, the browser test): the page touches the screen where the
+// player would have pressed, so its play takes the browser's real touch path.
+void TouchThroughThePage();
 // The page's size in CSS pixels (the window's size in the browser).
 void PageSize(int& w, int& h);
 // Hand the loop to the page's animation frames; step returns false to stop.
@@ -36,6 +44,8 @@ double FrameWork(int i);
 inline constexpr bool kBrowser = false;
 inline std::string DataDir() { return {}; }
 inline void PrepareStore() {}
+inline void WaitForScenePacks() {}
+inline void TouchThroughThePage() {}
 inline void PageSize(int&, int&) {}
 inline void RunFrames(std::function<bool()>) {}
 inline void OnPageHidden(std::function<void(bool)>) {}

@@ -478,7 +478,7 @@ void World::Frame(float realDt) {
   }
   FlushDestroyed();
 
-  if (havePendingLoad_) {
+  if (havePendingLoad_ && (!sceneReady || sceneReady(pendingLoad_))) {
     havePendingLoad_ = false;
     std::string name = pendingLoad_;
     try {

@@ -55,6 +55,10 @@ class World {
   }
   // Called whenever a scene has started (after its objects woke).
   std::vector<std::function<void(const std::string&)>> onSceneStarted;
+  // Asked before a load asked for during play (LoadScene) takes place: while
+  // it says no, the load waits and the running scene goes on (the browser's
+  // scene whose files are still on their way).
+  std::function<bool(const std::string&)> sceneReady;
   // Called when a load fails: the message names what and where.
   std::function<void(const std::string&)> onLoadError;
   // Called after onLoadError when a load asked for during play (LoadScene)

@@ -223,6 +223,28 @@ TEST_F(RoutineTest, RoutinesEndWithTheirScene) {
   EXPECT_EQ(int(enginetest::Events().size()), before);
 }
 
+// The browser's scenes come in packs: a load waits while its files are
+// still on their way, the running scene plays on, and the load happens in
+// the frame its files are in.
+TEST_F(RoutineTest, ALoadWaitsUntilItsSceneIsReadyWhileTheRunningSceneGoesOn) {
+  bool ready = false;
+  std::vector<std::string> asked;
+  World::Get().sceneReady = [&](const std::string& name) {
+    asked.push_back(name);
+    return ready;
+  };
+  b->StartRoutine(b->Tick("b", 0.1f, false, 100));
+  World::Get().LoadScene("Two");
+  StepSeconds(0.55f);
+  EXPECT_EQ(World::Get().activeSceneName(), "One");
+  EXPECT_GE(enginetest::Count("b 5"), 1);
+  EXPECT_EQ(asked.empty() ? "" : asked.back(), "Two");
+  ready = true;
+  StepFrames(1);
+  EXPECT_EQ(World::Get().activeSceneName(), "Two");
+  World::Get().sceneReady = nullptr;
+}
+
 TEST_F(RoutineTest, ARoutineThatStopsItsOwnersRoutinesEndsAtThatPoint) {
   a->StartRoutine(a->StopsItself());
   a->StartRoutine(a->Tick("other", 0.3f, false, 1));
