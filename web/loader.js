@@ -34,6 +34,7 @@
       FS.writeFile(path, bytes.subarray(f[1], f[1] + f[2]), { canOwn: true });
     });
     landed[name] = true;
+    window.rrTimes['pack-' + name] = performance.now();
     if (startPacks.indexOf(name) >= 0) removeRunDependency('rr-pack-' + name);
     showWaiting();
   }

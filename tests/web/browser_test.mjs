@@ -310,6 +310,34 @@ try {
   }
   check(kept === kills, `killed 0.5 s after a tap, the tapped setting was kept ${kept} of ${kills} times`);
 
+  // --- a mid phone on a first visit: 10 Mbit/s with 70 ms each way, the
+  // CPU four times slower, nothing cached. The first frame (the consent
+  // form) and the menu after the splash, and every byte the visit fetched.
+  const slowProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
+  browser = await launch(slowProfile);
+  const slow = await phonePage(browser, ' (mid phone)');
+  await slow.cdp.send('Network.enable');
+  await slow.cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 70, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 });
+  await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  let wire = 0;
+  slow.cdp.on('Network.loadingFinished', (e) => { wire += e.encodedDataLength; });
+  await slow.page.goto(url, { waitUntil: 'load' });
+  await slow.page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame, { timeout: 60000, polling: 50 });
+  const slowFirst = await slow.page.evaluate(() => window.rrTimes.firstFrame);
+  check(await slow.waitScene('0.ConsentScene', 20), 'a mid phone shows the consent form');
+  await slow.shot('10-mid-phone-consent.png');
+  await slow.tap('ConsentForm/Panel/ConsentButton');
+  const slowMenu = await slow.waitScene('2.MainMenuScene', 40);
+  check(slowMenu, 'a mid phone reaches the menu');
+  const slowMenuAt = await slow.page.evaluate(() => performance.now());
+  await slow.page.waitForFunction(() => window.rrTimes.allPacks, { timeout: 120000 });
+  const slowAll = await slow.page.evaluate(() => window.rrTimes.allPacks);
+  await sleep(500);
+  await browser.close();
+  browser = null;
+  fs.rmSync(slowProfile, { recursive: true, force: true });
+
   // --- a browser that keeps nothing (no IndexedDB, as in some private
   // modes): said once, and the game plays on with what it has in memory.
   const bareProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
@@ -336,6 +364,9 @@ try {
   for (const n of notes) console.log(`note: the browser warned: ${n}`);
   for (const p of problems) check(false, p);
   check(problems.length === 0, 'no console errors or uncaught exceptions');
+  console.log(`figures, mid phone (10 Mbit/s, 70 ms, CPU 4x slower), first visit: first frame ${slowFirst.toFixed(0)} ms, ` +
+              `menu ${slowMenuAt.toFixed(0)} ms (consent tapped, the splash's 8 s included), every pack in ${slowAll.toFixed(0)} ms, ` +
+              `${(wire / 1e6).toFixed(2)} MB over the wire`);
   console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
               `(consent tapped, the splash's own 8 s included); workshop frame ${mean.toFixed(1)} ms mean, ` +
               `${p95.toFixed(1)} ms p95 over ${frames.length} frames, of it the game's own work ${work.toFixed(1)} ms; ` +
