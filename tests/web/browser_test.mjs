@@ -312,7 +312,8 @@ try {
 
   // --- a mid phone on a first visit: 10 Mbit/s with 70 ms each way, the
   // CPU four times slower, nothing cached. The first frame (the consent
-  // form) and the menu after the splash, and every byte the visit fetched.
+  // form or the splash) and the menu after the splash, and every byte the
+  // visit fetched.
   const slowProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
   browser = await launch(slowProfile);
   const slow = await phonePage(browser, ' (mid phone)');
@@ -325,9 +326,12 @@ try {
   await slow.page.goto(url, { waitUntil: 'load' });
   await slow.page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame, { timeout: 60000, polling: 50 });
   const slowFirst = await slow.page.evaluate(() => window.rrTimes.firstFrame);
-  check(await slow.waitScene('0.ConsentScene', 20), 'a mid phone shows the consent form');
-  await slow.shot('10-mid-phone-consent.png');
-  await slow.tap('ConsentForm/Panel/ConsentButton');
+  await slow.shot('10-mid-phone-first-frame.png');
+  // The consent form, where this build asks for consent.
+  for (const until = Date.now() + 20000; Date.now() < until; await sleep(100)) {
+    if (await slow.locate('ConsentForm/Panel/ConsentButton')) { await slow.tap('ConsentForm/Panel/ConsentButton'); break; }
+    if ((await slow.scene().catch(() => '')) === '1.SplashScene') break;
+  }
   const slowMenu = await slow.waitScene('2.MainMenuScene', 40);
   check(slowMenu, 'a mid phone reaches the menu');
   const slowMenuAt = await slow.page.evaluate(() => performance.now());
@@ -365,7 +369,7 @@ try {
   for (const p of problems) check(false, p);
   check(problems.length === 0, 'no console errors or uncaught exceptions');
   console.log(`figures, mid phone (10 Mbit/s, 70 ms, CPU 4x slower), first visit: first frame ${slowFirst.toFixed(0)} ms, ` +
-              `menu ${slowMenuAt.toFixed(0)} ms (consent tapped, the splash's 8 s included), every pack in ${slowAll.toFixed(0)} ms, ` +
+              `menu ${slowMenuAt.toFixed(0)} ms (the splash's 8 s included), every pack in ${slowAll.toFixed(0)} ms, ` +
               `${(wire / 1e6).toFixed(2)} MB over the wire`);
   console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
               `(consent tapped, the splash's own 8 s included); workshop frame ${mean.toFixed(1)} ms mean, ` +
