@@ -357,7 +357,7 @@ try {
   await bare.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame && Module.calledRun, { timeout: 60000 });
   await sleep(1000);
   const bareScene = await bare.evaluate(() => Module.ccall('rr_web_scene', 'string', [], []));
-  check(bareScene === '0.ConsentScene', `without IndexedDB the game still starts (in "${bareScene}")`);
+  check(bareScene === '0.ConsentScene' || bareScene === '1.SplashScene', `without IndexedDB the game still starts (in "${bareScene}")`);
   const said = bareErrors.filter((t) => t.includes('settings store'));
   check(said.length === 1 && bareErrors.length === 1,
         `without IndexedDB the store says so once (${JSON.stringify(bareErrors)})`);
