@@ -29,6 +29,8 @@ import sys
 GROUPS = [
     ("first", ["0.ConsentScene", "1.SplashScene"]),
     ("menu", ["2.MainMenuScene", "LoadingMenu"]),
+    # The sleeping ambulance comes whenever the day's play time is up.
+    ("sleep", ["SleepScene"]),
     ("levels", ["4.LevelSelection"]),
     ("workshop", ["5.AmbulanceWorkingScene"]),
     ("fuel", ["6.PetrolPumpScene"]),
@@ -79,10 +81,15 @@ def main():
             rel = os.path.relpath(os.path.join(dirpath, n), art)
             key = rel[: -len(".small.png")] if rel.endswith(".small.png") else rel[: -len(".png")]
             files_of.setdefault(key, []).append(("art/" + rel, os.path.join(art, rel)))
+    # A spoken line is recorded once per language (sounds/CODE/NAME.ogg):
+    # every language's recording goes where the line is first needed.
     snd = os.path.join(o.gen, "sounds")
-    for n in sorted(os.listdir(snd)):
-        if n.endswith(".ogg") or n.endswith(".wav"):
-            files_of.setdefault(os.path.splitext(n)[0], []).append(("sounds/" + n, os.path.join(snd, n)))
+    for dirpath, dirs, names in os.walk(snd):
+        dirs.sort()
+        for n in sorted(names):
+            if n.endswith(".ogg") or n.endswith(".wav"):
+                rel = os.path.relpath(os.path.join(dirpath, n), snd)
+                files_of.setdefault(os.path.splitext(n)[0], []).append(("sounds/" + rel, os.path.join(dirpath, n)))
     if not files_of:
         fail(f"no art or sounds in {o.gen}")
 
