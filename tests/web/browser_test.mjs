@@ -310,6 +310,80 @@ try {
   }
   check(kept === kills, `killed 0.5 s after a tap, the tapped setting was kept ${kept} of ${kills} times`);
 
+  // --- a whole level played by touch: the built-in player (--autoplay)
+  // says where it would press, and the test's finger touches the screen
+  // there (CDP touch events, the browser's own touch path). From the menu
+  // through level selection, the workshop, the fuel station, the rescue,
+  // the clinic and the washing back to level selection, with the second
+  // level open. At the fuel station the app is reloaded: it comes back
+  // where the store says (level 1 open, level 2 not yet) and plays on.
+  // It takes many minutes at SwiftShader's frame rate: RR_WEB_PLAY_LEVEL=1 asks for it.
+  if (process.env.RR_WEB_PLAY_LEVEL === '1') {
+  const playProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
+  browser = await launch(playProfile);
+  const play = await phonePage(browser, ' (level by touch)');
+  await play.page.evaluateOnNewDocument(() => {
+    window.rrFingerSteps = [];
+    // The player's resting second finger works nothing: it is left out.
+    window.rrTestFinger = (type, x, y, finger) => { if (!finger) window.rrFingerSteps.push([type, x, y]); };
+  });
+  await play.page.goto(url + '?arg=--autoplay&arg=--scene&arg=2.MainMenuScene', { waitUntil: 'load' });
+  await play.ready();
+  const visited = [];
+  let reloaded = false, fingerDown = false, stepsDone = 0, storeAtReload = null;
+  const until = Date.now() + 900 * 1000;
+  for (;;) {
+    if (Date.now() > until) { check(false, `a whole level by touch within 15 minutes (scenes: ${visited.join(' > ')})`); break; }
+    const got = await play.page.evaluate(() => {
+      const out = { steps: window.rrFingerSteps || [], scene: '', k: 1 };
+      window.rrFingerSteps = [];
+      if (window.Module && Module.calledRun) {
+        out.scene = Module.ccall('rr_web_scene', 'string', [], []);
+        out.k = Module.canvas.clientWidth / Module.canvas.width;
+      }
+      return out;
+    }).catch(() => ({ steps: [], scene: '', k: 1 }));
+    for (const [type, x, y] of got.steps) {
+      const at = [{ x: x * got.k, y: y * got.k }];
+      if (type === 0) { await play.touch(fingerDown ? 'touchMove' : 'touchStart', at); fingerDown = true; }
+      else if (type === 1) { if (fingerDown) await play.touch('touchMove', at); }
+      else { if (fingerDown) await play.touch('touchEnd', []); fingerDown = false; }
+      ++stepsDone;
+    }
+    if (got.scene && got.scene !== visited[visited.length - 1]) visited.push(got.scene);
+    if (!reloaded && got.scene === '6.PetrolPumpScene') {
+      reloaded = true;
+      await sleep(1500);
+      storeAtReload = [await play.setting('UnlockedLevels0'), await play.setting('UnlockedLevels1')];
+      if (fingerDown) { await play.touch('touchEnd', []); fingerDown = false; }
+      await play.page.reload({ waitUntil: 'load' });
+      await play.ready();
+      const back = [await play.setting('UnlockedLevels0'), await play.setting('UnlockedLevels1')];
+      check(JSON.stringify(back) === JSON.stringify(storeAtReload) && back[0] === 1 && back[1] !== 1,
+            `a reload at the fuel station comes back where the store says (levels 1 and 2: ${back.join(', ')})`);
+      visited.push('(reload)');
+      continue;
+    }
+    if (reloaded && got.scene === '4.LevelSelection' && visited.includes('5.AmbulanceWorkingScene') &&
+        visited.lastIndexOf('5.AmbulanceWorkingScene') > visited.lastIndexOf('8.Level1ClinicsScene') &&
+        visited.includes('8.Level1ClinicsScene')) break;
+    await sleep(30);
+  }
+  const route = ['4.LevelSelection', '5.AmbulanceWorkingScene', '6.PetrolPumpScene', 'Level1', '8.Level1ClinicsScene',
+                  '5.AmbulanceWorkingScene', '4.LevelSelection'];
+  const played = visited.slice(visited.indexOf('(reload)') + 1).filter((n) => n !== 'LoadingMenu' && n !== '2.MainMenuScene');
+  check(JSON.stringify(played) === JSON.stringify(route),
+        `after the reload level 1 is played through by touch (${played.join(' > ')}; ${stepsDone} touch steps)`);
+  await play.shot('11-level-played.png');
+  check((await play.setting('UnlockedLevels1')) === 1, 'washing the ambulance opened level 2');
+  await play.page.reload({ waitUntil: 'load' });
+  await play.ready();
+  check((await play.setting('UnlockedLevels1')) === 1, 'after a reload level 2 is still open');
+  await browser.close();
+  browser = null;
+  fs.rmSync(playProfile, { recursive: true, force: true });
+  }
+
   // --- a mid phone on a first visit: 10 Mbit/s with 70 ms each way, the
   // CPU four times slower, nothing cached. The first frame (the consent
   // form or the splash) and the menu after the splash, and every byte the
