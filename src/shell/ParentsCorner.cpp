@@ -24,7 +24,7 @@ namespace {
 
 // The least play between two full-screen ads, in whole minutes (rounded
 // down, so "at most every N minutes" holds); 0 when the ad service shows
-// them as they come (the spec pacing).
+// them as they come ("adPacing": "spec", the unpaced mode).
 int AdGapMinutes() {
   AdPacing pacing = AdPacing::FromConfig();
   if (!pacing.families()) return 0;
