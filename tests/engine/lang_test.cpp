@@ -65,7 +65,9 @@ TEST_F(LangTest, ABrokenCatalogueIsRefusedAndTheLanguageStays) {
     EXPECT_FALSE(Lang::Use(bad));
     EXPECT_EQ(Lang::code(), "es");
     EXPECT_FALSE(App::logLines.empty());
-    if (std::string(bad) == "xx") EXPECT_TRUE(Logged("xx.json")) << "the file is named";
+    if (std::string(bad) == "xx") {
+      EXPECT_TRUE(Logged("xx.json")) << "the file is named";
+    }
   }
   // A text Spanish lacks is English's; a key nobody has shows as itself.
   EXPECT_EQ(Lang::Text("hi"), "Hola");

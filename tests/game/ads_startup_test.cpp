@@ -375,7 +375,9 @@ TEST_F(ConsentSceneTest, EveryOtherAnswerOfTheServiceGoesOnToTheSplashWithoutAFo
     }
     EXPECT_FALSE(formSeen);
     EXPECT_EQ(Scene(), "1.SplashScene");
-    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged));
+    }
     EXPECT_EQ(consent.taggedUnderAgeOfConsent(), c.childDirected);
     TearDown();
     SetUp();

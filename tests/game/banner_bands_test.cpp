@@ -198,7 +198,9 @@ TEST_F(BannerBands, NoShownBannerCoversAnythingToTouchATickOrAHintTargetInAnySce
         if (World::Get().activeSceneName() != c.scene) break;
         sawBanner = sawBanner || !ShownBanners().empty();
         // Between two scenes: the medium rectangle and one banner at most.
-        if (std::string(c.scene) == "LoadingMenu") EXPECT_LE(ShownBanners().size(), 2u) << "at " << Time::time << " s";
+        if (std::string(c.scene) == "LoadingMenu") {
+          EXPECT_LE(ShownBanners().size(), 2u) << "at " << Time::time << " s";
+        }
         for (const std::string& f : Covered())
           if (std::find(found.begin(), found.end(), f) == found.end()) found.push_back(f);
       }

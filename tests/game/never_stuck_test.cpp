@@ -246,7 +246,9 @@ TEST_F(NeverStuck, APlayingSceneStartsWithItsPopupHiddenAndNoSoundNobodyMade) {
       EXPECT_EQ(Plays("buttonClick"), 0);
       // Whatever the scene plays as it starts comes at the stored volume.
       for (const AudioEvent& e : Audio::events)
-        if (e.what == "play" && e.clip != "Music_Menu") EXPECT_FLOAT_EQ(e.volume, volume == 1 ? 0.f : 1.f) << e.clip;
+        if (e.what == "play" && e.clip != "Music_Menu") {
+          EXPECT_FLOAT_EQ(e.volume, volume == 1 ? 0.f : 1.f) << e.clip;
+        }
     }
   }
 }

@@ -253,7 +253,9 @@ TEST_F(FollowTheHand, APopupLeftOpenGetsTheHandOnItsWayOut) {
     Follow(pointed);
     StepSeconds(1.5f);
     GameObject* after = Pause(6);
-    if (after) EXPECT_NE(after->path(), c.wayOut);
+    if (after) {
+      EXPECT_NE(after->path(), c.wayOut);
+    }
     if (std::string(c.popup) == "Canvas/WatchAdsPopUp") {
       EXPECT_GT(Find(c.popup)->anchoredPosition().y, 1000) << "the popup went away";
     } else {

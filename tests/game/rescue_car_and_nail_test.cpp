@@ -72,7 +72,9 @@ class RescueScene : public rrtest::EngineTest {
     ASSERT_EQ(c->AllDialBtns.size(), 4u);
     for (Button* b : c->AllDialBtns) {
       ASSERT_TRUE(Until([&] { return b->enabled() && Shows(b->gameObject()); }, 2));
-      if (b != c->AllDialBtns[0]) EXPECT_EQ(HintAfterAPause(), b->gameObject()->name()) << "the next number to press";
+      if (b != c->AllDialBtns[0]) {
+        EXPECT_EQ(HintAfterAPause(), b->gameObject()->name()) << "the next number to press";
+      }
       Tap(b->gameObject()->path());
     }
     ASSERT_TRUE(Until([&] { return Shows(c->ControllerOFAmbulanceObj); }, 10)) << "the drive buttons come";
@@ -134,7 +136,9 @@ TEST_F(RescueScene, Level4TheCarHonksBrakesAndBumpsThePoleThenTheSirenStopsAtThe
   EXPECT_FALSE(Looping(Sound().OtherloopSource1, "FireSound")) << "no fire";
   EXPECT_EQ(Find("Canvas/Part1/Accident/Car/Body")->Get<Image>()->sprite.id, "rescue4/car_crashed") << "dented";
   std::function<void(GameObject*)> noFlames = [&](GameObject* o) {
-    if (auto* img = o->Get<Image>()) EXPECT_EQ(img->sprite.id.find("flame"), std::string::npos) << o->path();
+    if (auto* img = o->Get<Image>()) {
+      EXPECT_EQ(img->sprite.id.find("flame"), std::string::npos) << o->path();
+    }
     for (GameObject* k : o->children()) noFlames(k);
   };
   for (GameObject* r : World::Get().roots()) noFlames(r);
