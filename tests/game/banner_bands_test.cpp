@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "ads_support.h"
 #include "draggable/PauseHint.h"
 #include "engine/components.h"
 #include "engine/layout.h"
@@ -18,47 +17,14 @@
 #include "shell/BackKey.h"
 #include "shell/GameManager.h"
 #include "shell/LoadingMenuScene.h"
+#include "scenes_under_ads.h"
 #include "shell/ParentalGate.h"
 #include "touch_probe.h"
 
 using namespace rr;
+using namespace adstest;
 
 namespace {
-
-struct Box {
-  float x0, y0, x1, y1;
-  bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-// Where an object's rectangle shows, in world canvas units.
-Box WorldBox(const GameObject* o) {
-  Vec2 size = o->rectSize(), pv = o->rect().pivot;
-  Box b{1e9f, 1e9f, -1e9f, -1e9f};
-  for (float u : {0.f, 1.f})
-    for (float v : {0.f, 1.f}) {
-      Vec2 p = o->worldMatrix().apply({(u - pv.x) * size.x, (v - pv.y) * size.y});
-      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-    }
-  return b;
-}
-
-Box CmdBox(const DrawCmd& d) {
-  Box b{1e9f, 1e9f, -1e9f, -1e9f};
-  for (float x : {d.rectMin.x, d.rectMax.x})
-    for (float y : {d.rectMin.y, d.rectMax.y}) {
-      Vec2 p = d.m.apply({x, y});
-      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-    }
-  return b;
-}
-
-bool HasArea(const Box& b) { return b.x1 - b.x0 > 1 && b.y1 - b.y0 > 1; }
-
-bool InTestAds(const GameObject* o) {
-  for (; o; o = o->parent())
-    if (o->name() == "TestAds") return true;
-  return false;
-}
 
 // What a finger on this drawn object would work: the nearest object from it
 // upwards that takes touches, when switched on (a button that is off works
@@ -75,77 +41,11 @@ bool Watched(const GameObject* o) {
   return n.rfind("Tick", 0) == 0 || n == "BarFrame" || n == "BarFill" || n == "Logo";
 }
 
-struct Shape {
-  const char* name;
-  int w, h;
-};
-
-struct SceneCase {
-  const char* scene;
-  int level;
-  bool washing;
-};
-
-const SceneCase kScenes[] = {
-    {"1.SplashScene", 1, false},
-    {"2.MainMenuScene", 1, false},
-    {"4.LevelSelection", 1, false},
-    {"LoadingMenu", 1, false},
-    {"5.AmbulanceWorkingScene", 1, false},
-    {"5.AmbulanceWorkingScene", 1, true},
-    {"6.PetrolPumpScene", 1, false},
-    {"Level1", 1, false},
-    {"Level2", 2, false},
-    {"Level3", 3, false},
-    {"Level4", 4, false},
-    {"Level5", 5, false},
-    {"8.Level1ClinicsScene", 1, false},
-    {"10.Level2ClinicsScene", 2, false},
-    {"12.Level3ClinicsScene", 3, false},
-    {"14.Level4ClinicsScene", 4, false},
-    {"16.Level5ClinicsScene", 5, false},
-};
-
-class BannerBands : public adstest::AdsNetworkTest {
+class BannerBands : public adstest::ScenesUnderAds {
  protected:
   void SetUp() override {
     pacing = "families";
-    AdsNetworkTest::SetUp();
-    game::GameManager::Instance().Reset();
-    game::LoadingMenuScene::sceneName.clear();
-    World::Get().buildScenes = SceneLoader::LoadBuildTable();
-  }
-  void TearDown() override {
-    Screen::Resize(1920, 1080);
-    game::GameManager::Instance().Reset();
-    AdsNetworkTest::TearDown();
-  }
-  // The scene on this screen, with the ad service that came before it and
-  // the built-in player.
-  void Start(const SceneCase& c, const Shape& s) {
-    TearDown();
-    SetUp();
-    Screen::Resize(s.w, s.h);
-    game::AdsManager* ads = StartService(3.f);
-    // After the splash, the main menu has asked for both banners.
-    bool opening = std::string(c.scene) == "1.SplashScene";
-    if (!opening) {
-      ads->Show_BannerAd1();
-      ads->Show_BannerAd2();
-    }
-    World::Get().sceneFactory = [](const std::string& name) { return SceneLoader::LoadFile(name); };
-    auto& gm = game::GameManager::Instance();
-    gm.SelectedLevel = c.level;
-    gm.MakingWork = !c.washing;
-    gm.CleaningWork = c.washing;
-    if (std::string(c.scene) == "LoadingMenu") game::LoadingMenuScene::sceneName = "4.LevelSelection";
-    auto go = std::make_unique<GameObject>("AutoPlayer");
-    go->Add<Player>();
-    World::Get().DontDestroyOnLoad(World::Get().Instantiate(std::move(go)));
-    World::Get().onSceneStarted.push_back([](const std::string& name) {
-      if (Player::instance) Player::instance->SceneStarted(name);
-    });
-    World::Get().LoadSceneNow(c.scene);
+    ScenesUnderAds::SetUp();
   }
   // What is wrong now: each banner over something of the scene.
   std::vector<std::string> Covered() {

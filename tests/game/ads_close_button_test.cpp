@@ -1,0 +1,95 @@
+// A full-screen ad's close button lies over nothing a finger works in the
+// game beneath: a child's double tap on it, or a parent's, closes the ad and
+// the second tap falls on nothing. Every scene, played by the built-in player
+// under the test ads on screens from 4:3 to 22:9, is asked at every point of
+// the close button while it plays; then an ad comes up over it, is closed by
+// a finger and tapped again where it was.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "scenes_under_ads.h"
+
+using namespace rr;
+using namespace adstest;
+
+namespace {
+
+const Shape kShapes[] = {{"4:3", 1440, 1080}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}, {"22:9", 2640, 1080}};
+
+class AdCloseButton : public ScenesUnderAds {
+ protected:
+  // Every ad screen has its close button in the same place; the app-open
+  // ad's is the one that can come over any scene.
+  static constexpr const char* kClose = "TestAds/FullScreen/AppOpen/CloseButton";
+
+  // The screen points a finger on the close button can touch: its corners,
+  // its edges and its inside, in pixels.
+  std::vector<Vec2> ClosePoints() {
+    Box b = WorldBox(Find(kClose));
+    std::vector<Vec2> out;
+    for (int i = 0; i <= 6; ++i)
+      for (int j = 0; j <= 6; ++j)
+        out.push_back(Screen::ToScreen({b.x0 + 1 + (b.x1 - b.x0 - 2) * float(i) / 6.f,
+                                        b.y0 + 1 + (b.y1 - b.y0 - 2) * float(j) / 6.f}));
+    return out;
+  }
+  // What a finger at this point would work, for the message.
+  static std::string WorkedAt(Vec2 px) {
+    DrawList list;
+    list.Build();
+    const GameObject* w = rrtest::WorkedBy(list.Raycast(Screen::ToWorld(px)));
+    return w ? w->path() : std::string("a button's fingertip box");
+  }
+  void AwayAndBack() {
+    for (auto& fn : App::onPause) fn(true);
+    StepFrames(2);
+    for (auto& fn : App::onPause) fn(false);
+    StepFrames(2);
+  }
+};
+
+TEST_F(AdCloseButton, LiesOverNothingToTouchInAnySceneAtAnyShapeAndASecondTapThereWorksNothing) {
+  for (const SceneCase& c : kScenes)
+    for (const Shape& s : kShapes) {
+      SCOPED_TRACE(std::string(c.scene) + (c.washing ? " (washing)" : "") + " at " + s.name);
+      Start(c, s);
+      ASSERT_TRUE(Find(kClose));
+      std::vector<std::string> found;
+      auto note = [&](const std::string& what) {
+        if (std::find(found.begin(), found.end(), what) == found.end()) found.push_back(what);
+      };
+      // The scene as it plays: whatever comes and goes, none of it under
+      // the close button (the banners neither).
+      for (int i = 0; i < 2 * 150 && World::Get().activeSceneName() == c.scene; ++i) {
+        StepSeconds(0.5f);
+        if (World::Get().activeSceneName() != c.scene || net->fullScreenShowing()) continue;
+        for (Vec2 px : ClosePoints())
+          if (!Input::WorksNothingAt(px)) note(WorkedAt(px));
+      }
+      // Into the scene again, an ad over it, closed by a finger that taps
+      // twice.
+      Start(c, s);
+      Player::instance->gameObject()->SetActive(false);  // a child's own finger now
+      StepSeconds(2);
+      AwayAndBack();
+      ASSERT_TRUE(net->fullScreenShowing());
+      if (std::string(c.scene) == "10.Level2ClinicsScene") Shot(std::string("ad_close_") + s.name);
+      Vec2 px;
+      ASSERT_TRUE(Input::ScreenPointOf(Find(kClose), px));
+      Input::Push({PointerInput::Type::Down, px});
+      Input::Push({PointerInput::Type::Up, px});
+      StepFrames(2);
+      ASSERT_FALSE(net->fullScreenShowing()) << "the first tap closes the ad";
+      Input::Push({PointerInput::Type::Down, px});
+      StepFrames(1);
+      if (const GameObject* w = rrtest::WorkedBy(Input::lastHit())) note("the second tap: " + w->path());
+      Input::Push({PointerInput::Type::Up, px});
+      StepFrames(2);
+      EXPECT_EQ(World::Get().activeSceneName(), c.scene);
+      for (const std::string& f : found) ADD_FAILURE() << "under the close button: " << f;
+    }
+}
+
+}  // namespace
