@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,27 @@ class EngineTest : public ::testing::Test {
     Down(from);
     for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (float(i) / float(steps)));
     if (release) Up(to);
+  }
+  // Step the game a frame at a time until `done` holds, for at most
+  // `seconds` of game time (60 frames a second), with `each` after every
+  // frame; whether it holds in the end.
+  static bool StepUntil(const std::function<bool()>& done, float seconds = 30,
+                        const std::function<void()>& each = {}) {
+    for (int i = 0; i < int(seconds * 60); ++i) {
+      if (done()) return true;
+      rr::StepFrames(1);
+      if (each) each();
+    }
+    return done();
+  }
+  // How many frames, stepped one at a time, until `done` holds after one
+  // (at most `limit`); -1 when it never does.
+  static int FramesUntil(const std::function<bool()>& done, int limit = 600) {
+    for (int f = 1; f <= limit; ++f) {
+      rr::StepFrames(1);
+      if (done()) return f;
+    }
+    return -1;
   }
   bool Logged(const std::string& needle) const {
     for (auto& l : rr::App::logLines)

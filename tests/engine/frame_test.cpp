@@ -144,14 +144,6 @@ class RoutineTest : public rrtest::EngineTest {
     a = Find("A")->Get<RoutineProbe>();
     b = Find("B")->Get<RoutineProbe>();
   }
-  // Frames until the note shows (or -1 within the limit).
-  int FramesUntil(const std::string& note, int limit = 600) {
-    for (int f = 1; f <= limit; ++f) {
-      StepFrames(1);
-      if (enginetest::Count(note) > 0) return f;
-    }
-    return -1;
-  }
   RoutineProbe* a = nullptr;
   RoutineProbe* b = nullptr;
 };
@@ -170,7 +162,7 @@ TEST_F(RoutineTest, GameWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
     enginetest::Events().clear();
     Time::timeScale = c.timeScale;
     a->StartRoutine(a->Tick("w", 0.5f, c.real, 1));
-    int f = FramesUntil("w 1");
+    int f = FramesUntil([] { return enginetest::Count("w 1") > 0; });
     EXPECT_NEAR(f, c.frames, 1);
     Time::timeScale = 1;
   }
@@ -182,7 +174,7 @@ TEST_F(RoutineTest, TimeScaleZeroHoldsGameWaits) {
   StepSeconds(5);
   EXPECT_EQ(enginetest::Count("held 1"), 0);
   Time::timeScale = 1;
-  EXPECT_NEAR(FramesUntil("held 1"), 12, 1);
+  EXPECT_NEAR(FramesUntil([] { return enginetest::Count("held 1") > 0; }), 12, 1);
 }
 
 TEST_F(RoutineTest, CopiesOfARoutineRunOnTheirOwn) {

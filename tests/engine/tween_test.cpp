@@ -29,14 +29,6 @@ class TweenTest : public rrtest::EngineTest {
     box = Find("Canvas/Box");
   }
   float X() const { return box->localPosition().x; }
-  // Frames until the flag is set (or -1).
-  static int FramesUntil(const bool& flag, int limit = 600) {
-    for (int f = 1; f <= limit; ++f) {
-      StepFrames(1);
-      if (flag) return f;
-    }
-    return -1;
-  }
   GameObject* box = nullptr;
 };
 
@@ -46,7 +38,7 @@ TEST_F(TweenTest, AHalfSecondTweenArrivesAtHalfASecond) {
     box->setLocalPosition({0, 0, 0});
     bool done = false;
     MoveLocal(box, {500, 0, 0}, 0.5f).SetEase(e).OnComplete([&] { done = true; });
-    EXPECT_NEAR(FramesUntil(done), 30, 1);
+    EXPECT_NEAR(FramesUntil([&] { return done; }), 30, 1);
     EXPECT_FLOAT_EQ(X(), 500);
   }
 }
@@ -164,7 +156,7 @@ TEST_F(TweenTest, ADelayHoldsTheStartAndMovesTheArrival) {
   MoveLocal(box, {100, 0, 0}, 0.5f).SetDelay(0.3f).OnComplete([&] { done = true; });
   StepFrames(15);
   EXPECT_FLOAT_EQ(X(), 0);
-  EXPECT_NEAR(15 + FramesUntil(done), 48, 1);
+  EXPECT_NEAR(15 + FramesUntil([&] { return done; }), 48, 1);
   EXPECT_FLOAT_EQ(X(), 100);
 }
 
@@ -189,14 +181,14 @@ TEST_F(TweenTest, TimeScaleZeroHoldsGameTweensButNotRealTimeOnes) {
   StepFrames(2);
   float x = X(), sway = swing->localEuler().z;
   Time::timeScale = 0;
-  EXPECT_NEAR(FramesUntil(realDone), 28, 1);
+  EXPECT_NEAR(FramesUntil([&] { return realDone; }), 28, 1);
   EXPECT_FLOAT_EQ(swing->localScale().x, 2);
   StepSeconds(2);
   EXPECT_FALSE(gameDone);
   EXPECT_FLOAT_EQ(X(), x);
   EXPECT_FLOAT_EQ(swing->localEuler().z, sway);  // the preset holds too
   Time::timeScale = 1;
-  EXPECT_NEAR(FramesUntil(gameDone), 28, 1);
+  EXPECT_NEAR(FramesUntil([&] { return gameDone; }), 28, 1);
 }
 
 TEST_F(TweenTest, APresetRestartPlaysFromItsStart) {

@@ -27,11 +27,6 @@ class ClinicTest : public GameSceneTest {
     rr::StepFrames(1);
   }
 
-  // Step frames until the condition holds (at most the given game time).
-  bool StepUntil(const std::function<bool()>& cond, float seconds = 30) {
-    for (int i = 0; i < int(seconds * 60) && !cond(); ++i) rr::StepFrames(1);
-    return cond();
-  }
   bool Shows(const std::string& path) {
     rr::GameObject* o = Find(path);
     return o && o->activeInHierarchy();

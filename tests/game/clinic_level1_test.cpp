@@ -71,24 +71,18 @@ class ClinicLevel1 : public rrtest::GameSceneTest {
     return d && d->isActiveAndEnabled();
   }
   bool Shows(const std::string& path) { return Find(path)->activeInHierarchy(); }
-  // Step frames until the condition holds (at most a minute of game time).
-  bool StepUntil(const std::function<bool()>& cond) {
-    for (int i = 0; i < 3600; ++i) {
-      if (cond()) return true;
-      StepFrames(1);
-    }
-    return cond();
-  }
+  // The longest a step waits for what it expects: a minute of game time.
+  static constexpr float kWait = 60;
   void Offer(int item) {
-    ASSERT_TRUE(StepUntil([&] { return ButtonOn(kButtons[item]); })) << kButtons[item];
+    ASSERT_TRUE(StepUntil([&] { return ButtonOn(kButtons[item]); }, kWait)) << kButtons[item];
     Tap(kButtons[item]);
   }
   void Carry(const std::string& tool, const std::string& target) {
-    ASSERT_TRUE(StepUntil([&] { return DragOn(tool); })) << tool;
+    ASSERT_TRUE(StepUntil([&] { return DragOn(tool); }, kWait)) << tool;
     Drag(tool, At(target));
   }
   void SwitchOn(const std::string& button) {
-    ASSERT_TRUE(StepUntil([&] { return ButtonOn(button); })) << button;
+    ASSERT_TRUE(StepUntil([&] { return ButtonOn(button); }, kWait)) << button;
     Tap(button);
   }
   void NebulizerStep() {
@@ -100,7 +94,7 @@ class ClinicLevel1 : public rrtest::GameSceneTest {
   void ThermometerStep() {
     Offer(1);
     Carry(kThermometer, kThermometerTarget);
-    ASSERT_TRUE(StepUntil([&] { return Clinic().ThermometerText->text == "0"; }));
+    ASSERT_TRUE(StepUntil([&] { return Clinic().ThermometerText->text == "0"; }, kWait));
   }
   void CheckUp() {
     NebulizerStep();
@@ -108,7 +102,7 @@ class ClinicLevel1 : public rrtest::GameSceneTest {
     Offer(2);
     Carry(kBP, kBPTarget);
     SwitchOn(kBPOn);
-    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("TweezerDragObj")); }));
+    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("TweezerDragObj")); }, kWait));
   }
   // The treatment up to the first plaster on the tool table.
   void TreatUntilPlasters() {
@@ -123,7 +117,7 @@ class ClinicLevel1 : public rrtest::GameSceneTest {
     std::string tap = InPopup("NeedleTapObj");
     int taps = 0;
     Animator* a = Clinic().WoundAnimObj->Get<Animator>();
-    while (StepUntil([&] { return !Shows(tap) || a->speed == 0; }) && Shows(tap)) {
+    while (StepUntil([&] { return !Shows(tap) || a->speed == 0; }, kWait) && Shows(tap)) {
       Tap(tap);
       ++taps;
       StepFrames(2);
@@ -140,7 +134,7 @@ class ClinicLevel1 : public rrtest::GameSceneTest {
 // ------------------------------------------------------------ the check-up
 
 TEST_F(ClinicLevel1, ThePanelOffersTheThreeItemsInOrderAndEachToolComesInWhenChosen) {
-  ASSERT_TRUE(StepUntil([&] { return ButtonOn(kButtons[0]); }));
+  ASSERT_TRUE(StepUntil([&] { return ButtonOn(kButtons[0]); }, kWait));
   EXPECT_NEAR(Find(kPanel)->anchoredPosition().x, -97, 0.5f);
   EXPECT_FALSE(ButtonOn(kButtons[1]));
   EXPECT_FALSE(ButtonOn(kButtons[2]));
@@ -153,7 +147,7 @@ TEST_F(ClinicLevel1, ThePanelOffersTheThreeItemsInOrderAndEachToolComesInWhenCho
 
   Tap(kButtons[0]);
   EXPECT_FALSE(ButtonOn(kButtons[0]));  // a second tap does nothing
-  ASSERT_TRUE(StepUntil([&] { return DragOn(kNebulizer); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(kNebulizer); }, kWait));
   EXPECT_EQ(Clinic().CheckUpCount, 1);
   EXPECT_NEAR(Find(kNebulizer)->anchoredPosition().x, 535, 0.5f);
   EXPECT_NEAR(Find(kNebulizer)->anchoredPosition().y, -351, 0.5f);
@@ -181,7 +175,7 @@ TEST_F(ClinicLevel1, ThePanelOffersTheThreeItemsInOrderAndEachToolComesInWhenCho
   EXPECT_EQ(Clinic().RedLight->sprite.id, "clinic/lamp_gray");
   EXPECT_TRUE(Clinic().NebulizerSmokeParticle->isPlaying());
   EXPECT_FALSE(ButtonOn(kNebulizerOn));
-  ASSERT_TRUE(StepUntil([&] { return ButtonOn(kButtons[1]); }));
+  ASSERT_TRUE(StepUntil([&] { return ButtonOn(kButtons[1]); }, kWait));
   EXPECT_TRUE(Clinic().NebulizerSmokeParticle->isPlaying());  // it smokes on until the thermometer is done
 
   Tap("Canvas/SettingsBtn");
@@ -205,7 +199,7 @@ TEST_F(ClinicLevel1, TheReadingsCountUpAtTheirStepTimesToTheirFinalTexts) {
     ASSERT_TRUE(StepUntil([&] {
       thermo.Watch(Clinic().ThermometerText);
       return Clinic().ThermometerText->text == "99";
-    }));
+    }, kWait));
     for (int i = 0; i < 60; ++i) {
       StepFrames(1);
       thermo.Watch(Clinic().ThermometerText);
@@ -219,7 +213,7 @@ TEST_F(ClinicLevel1, TheReadingsCountUpAtTheirStepTimesToTheirFinalTexts) {
 
     Offer(2);
     Carry(kBP, kBPTarget);
-    ASSERT_TRUE(StepUntil([&] { return ButtonOn(kBPOn); }));
+    ASSERT_TRUE(StepUntil([&] { return ButtonOn(kBPOn); }, kWait));
     Tap(kBPOn);
     double on = Time::time;
     Reading r[3];
@@ -227,7 +221,7 @@ TEST_F(ClinicLevel1, TheReadingsCountUpAtTheirStepTimesToTheirFinalTexts) {
     ASSERT_TRUE(StepUntil([&] {
       for (int k = 0; k < 3; ++k) r[k].Watch(texts[k]);
       return texts[1]->text == "80" && Time::time - r[1].at.back() > 1;
-    }));
+    }, kWait));
     struct Row {
       int bound;
       double start, step;
@@ -251,7 +245,7 @@ TEST_F(ClinicLevel1, AfterTheThermometerTheThirdOfferBringsTheBloodPressureMachi
   double turned = Time::time;
   EXPECT_EQ(Clinic().CheckUpCount, 2);
   // The panel starts to come in 7 s after the thermometer has turned.
-  ASSERT_TRUE(StepUntil([&] { return Find(kPanel)->anchoredPosition().x < 1100.5f; }));
+  ASSERT_TRUE(StepUntil([&] { return Find(kPanel)->anchoredPosition().x < 1100.5f; }, kWait));
   EXPECT_NEAR(Time::time - turned, 7, 2.0 / 60);
   EXPECT_EQ(Clinic().CheckUpCount, 0);
   ASSERT_EQ(Clinic().CheckUpTools.size(), 1u);
@@ -264,7 +258,7 @@ TEST_F(ClinicLevel1, AfterTheThermometerTheThirdOfferBringsTheBloodPressureMachi
   EXPECT_TRUE(ButtonOn(kButtons[2]));
 
   Tap(kButtons[2]);
-  ASSERT_TRUE(StepUntil([&] { return DragOn(kBP); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(kBP); }, kWait));
   EXPECT_EQ(Clinic().CheckUpCount, 1);
   EXPECT_NEAR(Find(kBP)->anchoredPosition().x, 535, 0.5f);
   EXPECT_TRUE(Shows(kBPTarget));
@@ -317,7 +311,7 @@ TEST_F(ClinicLevel1, AStepWhoseListEntryIsMissingStopsThere) {
 TEST_F(ClinicLevel1, AToolDroppedOnAnotherTargetRunsNoRuleAndSpringsBack) {
   // The nebulizer over the thermometer's target (shown here for the test).
   Offer(0);
-  ASSERT_TRUE(StepUntil([&] { return DragOn(kNebulizer); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(kNebulizer); }, kWait));
   Find(kThermometerTarget)->SetActive(true);
   Vec2 rest = At(kNebulizer);
   rr::App::logLines.clear();
@@ -342,7 +336,7 @@ TEST_F(ClinicLevel1, AToolDroppedOnAnotherTargetRunsNoRuleAndSpringsBack) {
   SwitchOn(kBPOn);
   Carry(Tool("TweezerDragObj"), InPopup("ColliderTweezer1"));
   std::string scissors = Tool("ScissorDragObj");
-  ASSERT_TRUE(StepUntil([&] { return DragOn(scissors); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(scissors); }, kWait));
   size_t hands = Clinic().HandIndications.size();
   rest = At(scissors);
   rr::App::logLines.clear();
@@ -366,12 +360,12 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   EXPECT_TRUE(Shows(InPopup("ColliderTweezer1")));
   Carry(Tool("TweezerDragObj"), InPopup("ColliderTweezer1"));
   EXPECT_FALSE(Shows(Tool("TweezerDragObj")));
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("ScissorDragObj")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("ScissorDragObj")); }, kWait));
   EXPECT_TRUE(Logged("Done G Done"));
   EXPECT_TRUE(Shows("Canvas/Hands/ScissorHand"));
   Carry(Tool("ScissorDragObj"), InPopup("ColliderScissor1"));
   int before = game::ClinicFrame::interstitialsAsked;
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("PiodineBottoleDragObj")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("PiodineBottoleDragObj")); }, kWait));
   EXPECT_EQ(game::ClinicFrame::interstitialsAsked, before + 1);  // as the bottle comes
   EXPECT_FALSE(Shows(InPopup("ScissorAnimObj")));
   EXPECT_TRUE(Shows(InPopup("PaodineAnimObj")));
@@ -381,7 +375,7 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   Carry(Tool("PiodineBottoleDragObj"), InPopup("ColliderPaoidine1"));
   EXPECT_NE(Find(InPopup("ColliderPaoidine1"))->Get<BoxTrigger>(), nullptr);  // kept for the cotton
   Animator* antiseptic = Clinic().PaodineAnimObj->Get<Animator>();
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Cotton_BirdDragObj")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Cotton_BirdDragObj")); }, kWait));
   EXPECT_TRUE(Shows("Canvas/Hands/CottonHand"));
   EXPECT_EQ(antiseptic->speed, 0);
   float held = antiseptic->time();
@@ -390,7 +384,7 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   Carry(Tool("Cotton_BirdDragObj"), InPopup("ColliderPaoidine1"));
   EXPECT_EQ(antiseptic->speed, 1);
   EXPECT_EQ(Find(InPopup("ColliderPaoidine1"))->Get<BoxTrigger>(), nullptr);
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("NeedleDragObj")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("NeedleDragObj")); }, kWait));
   EXPECT_FALSE(Shows(InPopup("SimpleWoundObj")));
   EXPECT_TRUE(Shows(InPopup("WoundAnimObj")));
 
@@ -409,13 +403,13 @@ TEST_F(ClinicLevel1, TheLegIsTreatedToolByToolAndStitchedOneTapAStitch) {
   // A tap while it runs changes nothing but the sound.
   Tap(InPopup("NeedleTapObj"));
   Tap(InPopup("NeedleTapObj"));
-  StepUntil([&] { return stitching->speed == 0; });
+  StepUntil([&] { return stitching->speed == 0; }, kWait);
   EXPECT_TRUE(Find(InPopup("WoundAnimObj/Stitch1"))->Get<Image>()->color.a > 0.99f);
   EXPECT_TRUE(Find(InPopup("WoundAnimObj/Stitch2"))->Get<Image>()->color.a < 0.01f);
   // Three more segments, three more taps.
   EXPECT_EQ(Stitch(), 3);
   EXPECT_FALSE(Shows(InPopup("NeedleTapObj")));
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }, kWait));
   EXPECT_TRUE(Shows("Canvas/BandageParentobj"));
   EXPECT_TRUE(Shows("Canvas/Hands/BandageHand1"));
   EXPECT_EQ(Clinic().HandIndications.size(), 3u);
@@ -454,7 +448,7 @@ TEST_F(ClinicLevel1, EachPlasterGoesOnAFreePlaceWithAnInterstitialAndTheLastEnds
     EXPECT_EQ(game::ClinicFrame::interstitialsAsked - before, int(n));
     EXPECT_TRUE(Clinic().BandageObj.empty());
     // The level end: the popup leaves, then the next button comes in.
-    ASSERT_TRUE(StepUntil([&] { return Find(kNext)->anchoredPosition().x <= -199.5f; }));
+    ASSERT_TRUE(StepUntil([&] { return Find(kNext)->anchoredPosition().x <= -199.5f; }, kWait));
     EXPECT_NEAR(Find(kPopup)->anchoredPosition().y, 2375, 0.5f);
   }
 }
@@ -464,7 +458,7 @@ TEST_F(ClinicLevel1, TheNextButtonGoesBackToTheWorkshopToWash) {
   TreatUntilPlasters();
   for (int i = 1; i <= 3; ++i) Carry(Tool("Bandage" + std::to_string(i)), FreePlace());
   EXPECT_FALSE(Shows("Canvas/Patient/PatientWell"));
-  ASSERT_TRUE(StepUntil([&] { return Find(kNext)->anchoredPosition().x <= -199.5f; }));
+  ASSERT_TRUE(StepUntil([&] { return Find(kNext)->anchoredPosition().x <= -199.5f; }, kWait));
   EXPECT_TRUE(Shows("Canvas/Patient/PatientWell"));  // smiling, patched up
   EXPECT_FALSE(Logged("hint NextBtn"));  // never while it waited off the screen
   StepSeconds(4.5f);

@@ -56,20 +56,14 @@ class ClinicTreatment : public rrtest::GameSceneTest {
   bool Shows(const std::string& path) { return Find(path)->activeInHierarchy(); }
   bool HasTrigger(const std::string& path) { return Find(path)->Get<BoxTrigger>() != nullptr; }
   Animator* AnimatorAt(const std::string& path) { return Find(path)->Get<Animator>(); }
-  // Step frames until the condition holds (at most a minute of game time).
-  bool StepUntil(const std::function<bool()>& cond) {
-    for (int i = 0; i < 3600; ++i) {
-      if (cond()) return true;
-      StepFrames(1);
-    }
-    return cond();
-  }
+  // The longest a step waits for what it expects: a minute of game time.
+  static constexpr float kWait = 60;
   void TapWhenOn(const std::string& button) {
-    ASSERT_TRUE(StepUntil([&] { return ButtonOn(button); })) << button;
+    ASSERT_TRUE(StepUntil([&] { return ButtonOn(button); }, kWait)) << button;
     Tap(button);
   }
   void Carry(const std::string& tool, const std::string& target) {
-    ASSERT_TRUE(StepUntil([&] { return DragOn(tool); })) << tool;
+    ASSERT_TRUE(StepUntil([&] { return DragOn(tool); }, kWait)) << tool;
     Drag(tool, At(target));
   }
   // The check-up station as a child plays it, up to the first treatment tool.
@@ -85,12 +79,12 @@ class ClinicTreatment : public rrtest::GameSceneTest {
       Carry(m[1], m[2]);
       if (m[3]) TapWhenOn(m[3]);
     }
-    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool(firstTool)); })) << firstTool;
+    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool(firstTool)); }, kWait)) << firstTool;
   }
   // Tap each time the animation waits, until the tap area goes; the taps made.
   int TapEachHold(const std::string& tapArea, Animator* a) {
     int taps = 0;
-    while (StepUntil([&] { return !Shows(tapArea) || a->speed == 0; }) && Shows(tapArea)) {
+    while (StepUntil([&] { return !Shows(tapArea) || a->speed == 0; }, kWait) && Shows(tapArea)) {
       Tap(tapArea);
       ++taps;
       StepFrames(2);
@@ -99,7 +93,7 @@ class ClinicTreatment : public rrtest::GameSceneTest {
   }
   // A plaster onto the first place that still takes one.
   void PutOnPlaster(const std::string& plaster, const std::string& placesIn) {
-    ASSERT_TRUE(StepUntil([&] { return DragOn(plaster); })) << plaster;
+    ASSERT_TRUE(StepUntil([&] { return DragOn(plaster); }, kWait)) << plaster;
     for (int k = 1; k <= 3; ++k) {
       std::string place = On(placesIn + "BandagePlace" + std::to_string(k));
       if (!HasTrigger(place)) continue;
@@ -130,7 +124,7 @@ class Level2 : public ClinicTreatment {
     Carry(Tool("PiodineBottoleDragObj"), On("ColliderPaoidine1"));
     Carry(Tool("Cotton_BirdDragObj"), On("ColliderPaoidine1"));
     Carry(Tool("PurpleBandageDragobj"), On("PaodineAnimObj1/PurpleBandageObj"));
-    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("NeedleDragObj")); }));
+    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("NeedleDragObj")); }, kWait));
   }
 };
 
@@ -157,7 +151,7 @@ TEST_F(Level2, TheNeedleHoldsFromItsDropAndEachTapBurstsOneBlister) {
   size_t sounds = Audio::events.size();
   Tap(InPopup("NeedleTapObj"));
   EXPECT_TRUE(Played("ParticleSound2", sounds));
-  ASSERT_TRUE(StepUntil([&] { return a->speed == 0; }));
+  ASSERT_TRUE(StepUntil([&] { return a->speed == 0; }, kWait));
   EXPECT_FALSE(Shows(On("WoundAnimObj/Blister1")));
   EXPECT_TRUE(Shows(On("WoundAnimObj/Popped1")));
   EXPECT_TRUE(Shows(On("WoundAnimObj/Blister2")));
@@ -169,7 +163,7 @@ TEST_F(Level2, TheNeedleHoldsFromItsDropAndEachTapBurstsOneBlister) {
   EXPECT_TRUE(Shows(On("WoundAnimObj/Popped3")));
   EXPECT_FALSE(Shows(InPopup("NeedleTapObj")));
   EXPECT_EQ(game::ClinicFrame::interstitialsAsked, before + 1);  // as the tube comes
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("TubeDragObj")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("TubeDragObj")); }, kWait));
   EXPECT_FALSE(Shows(On("WoundAnimObj")));
   EXPECT_TRUE(Shows(On("TubeAnimObj")));
   EXPECT_TRUE(Shows(On("TubeCollider")));
@@ -185,7 +179,7 @@ TEST_F(Level2, TheTubeRunsToItsFirstSqueezeThenWaitsForEachTap) {
   EXPECT_TRUE(Shows(InPopup("NeedleTapObj2")));
   EXPECT_EQ(a->speed, 1);
   // Without a tap it runs on to its first event and holds there.
-  ASSERT_TRUE(StepUntil([&] { return a->speed == 0; }));
+  ASSERT_TRUE(StepUntil([&] { return a->speed == 0; }, kWait));
   float held = a->time();
   EXPECT_GT(held, 0.9f);
   StepSeconds(2);
@@ -198,7 +192,7 @@ TEST_F(Level2, TheTubeRunsToItsFirstSqueezeThenWaitsForEachTap) {
   EXPECT_EQ(1 + TapEachHold(InPopup("NeedleTapObj2"), a), 3);
   EXPECT_FALSE(Shows(InPopup("NeedleTapObj2")));
   EXPECT_TRUE(Shows(On("HandScar")));
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("PiodineBottoleDragObj2")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("PiodineBottoleDragObj2")); }, kWait));
   EXPECT_TRUE(Shows(On("ColliderPaoidine2")));
 }
 
@@ -235,7 +229,7 @@ TEST_F(Level2, EachBottleAndItsCottonShareOneTarget) {
       EXPECT_FALSE(Shows(On("HandScar")));
     }
     EXPECT_FALSE(DragOn(Tool(pair.cotton)));
-    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool(pair.cotton)); }));
+    ASSERT_TRUE(StepUntil([&] { return DragOn(Tool(pair.cotton)); }, kWait));
     EXPECT_EQ(a->speed, 0);  // the pouring holds for the cotton
     EXPECT_EQ(Find(On(std::string(pair.anim) + "/Cotton"))->Get<Image>()->color.a, 0.f);  // its own cotton not yet
 
@@ -251,7 +245,7 @@ TEST_F(Level2, EachBottleAndItsCottonShareOneTarget) {
     EXPECT_EQ(a->speed, 1);
     StepSeconds(3);
   }
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }, kWait));
   EXPECT_TRUE(Shows("Canvas/BandageParentobj"));
 }
 
@@ -291,7 +285,7 @@ TEST_F(Level2, EveryPlasterOfTheListGoesOnAndTheLastEndsTheLevel) {
     if (n < 3) {
       EXPECT_FALSE(DragOn(Tool("Bandage" + std::to_string(n + 1))));
     }
-    ASSERT_TRUE(StepUntil([&] { return Find("Canvas/NextBtn")->anchoredPosition().x <= -199.5f; }));
+    ASSERT_TRUE(StepUntil([&] { return Find("Canvas/NextBtn")->anchoredPosition().x <= -199.5f; }, kWait));
     EXPECT_TRUE(Shows("Canvas/Patient/PatientWell"));
     EXPECT_FALSE(Shows("Canvas/Patient/PatientHurt"));
     EXPECT_NEAR(Find("Canvas/HandTreatmentPopUpObj")->anchoredPosition().y, 2375, 0.5f);
@@ -364,30 +358,30 @@ TEST_F(Level3, TheFaceIsTreatedToolByToolAndTheLastPlasterEndsTheLevelQuietly) {
   int asked = game::ClinicFrame::interstitialsAsked;
   Carry(Tool("EyeDropDragObj"), On("ColliderEyeDrop1"));
   EXPECT_FALSE(Shows(On("Red_EyeObj")));
-  ASSERT_TRUE(StepUntil([&] { return Shows(On("Red_EyeObj")); }));
+  ASSERT_TRUE(StepUntil([&] { return Shows(On("Red_EyeObj")); }, kWait));
   EXPECT_EQ(game::ClinicFrame::interstitialsAsked, asked + 1);
   Carry(Tool("PiodineBottoleDragObj"), On("ColliderPaoidine1"));
   EXPECT_TRUE(Logged("Padoine"));
   EXPECT_TRUE(HasTrigger(On("ColliderPaoidine1")));
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Cotton_BirdDragObj")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Cotton_BirdDragObj")); }, kWait));
   EXPECT_EQ(AnimatorAt(On("PaodineAnimObj1"))->speed, 0);
   EXPECT_FALSE(Shows(On("PaodineAnimObj1/Bottle")));  // the poured bottle makes way for the cotton
   EXPECT_TRUE(Shows(On("ColliderPaoidine1")));
   Carry(Tool("Cotton_BirdDragObj"), On("ColliderPaoidine1"));
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage1")); }, kWait));
   EXPECT_EQ(Find(On("PaodineAnimObj1/MouthHappy"))->Get<Image>()->color.a, 1.f);  // clean, he smiles
   EXPECT_EQ(game::ClinicFrame::interstitialsAsked, asked + 2);
 
   size_t sounds = Audio::events.size();
   PutOnPlaster(Tool("Bandage1"), "PaodineAnimObj1/");  // onto one of the two on the forehead
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage2")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage2")); }, kWait));
   Drag(Tool("Bandage2"), At(On("PaodineAnimObj1/BandagePlace3")));  // the chin
   EXPECT_FALSE(HasTrigger(On("PaodineAnimObj1/BandagePlace3")));
   // A touch sends the plaster's own hand away; after a pause the hint hand
   // carries the last plaster to the place still free.
-  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage3")); }));
+  ASSERT_TRUE(StepUntil([&] { return DragOn(Tool("Bandage3")); }, kWait));
   Tap(Tool("Bandage3"));
-  ASSERT_TRUE(StepUntil([] { return game::PauseHint::Instance && game::PauseHint::Instance->showing(); }));
+  ASSERT_TRUE(StepUntil([] { return game::PauseHint::Instance && game::PauseHint::Instance->showing(); }, kWait));
   EXPECT_EQ(game::PauseHint::Instance->target()->gameObject()->name(), "Bandage3");
   const GameObject* free = game::PauseHint::Instance->destination();
   ASSERT_NE(free, nullptr);
@@ -396,7 +390,7 @@ TEST_F(Level3, TheFaceIsTreatedToolByToolAndTheLastPlasterEndsTheLevelQuietly) {
   PutOnPlaster(Tool("Bandage3"), "PaodineAnimObj1/");
   EXPECT_TRUE(Logged("LevelDone"));
   EXPECT_TRUE(Clinic().TaskParticle->isPlaying());
-  ASSERT_TRUE(StepUntil([&] { return Find("Canvas/NextBtn")->anchoredPosition().x <= -199.5f; }));
+  ASSERT_TRUE(StepUntil([&] { return Find("Canvas/NextBtn")->anchoredPosition().x <= -199.5f; }, kWait));
   EXPECT_NEAR(Find("Canvas/FaceTreatmentPopUpObj")->anchoredPosition().y, 2375, 0.5f);
   EXPECT_TRUE(Clinic().LevelParticle->isPlaying());
   EXPECT_TRUE(Shows("Canvas/Patient/PatientWell"));

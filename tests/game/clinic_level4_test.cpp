@@ -64,10 +64,7 @@ class Clinic4 : public rrtest::ClinicTest {
   // Seconds of game time until the condition holds, a frame at a time.
   float SecondsUntil(const std::function<bool()>& cond, float limit = 15) {
     int frames = 0;
-    while (!cond() && frames < int(limit * 60)) {
-      StepFrames(1);
-      ++frames;
-    }
+    StepUntil(cond, limit, [&] { ++frames; });
     return float(frames) / 60.f;
   }
 };

@@ -147,8 +147,7 @@ TEST_F(DialPadRegion, EachRescueLightsTheRegionsNumberKeyByKeyAndSaysIt) {
       World::Get().LoadSceneNow("Level" + std::to_string(sc.level));
       Audio::events.clear();
       GameObject* phone = Find(sc.phone);
-      for (int i = 0; i < 60 * 40 && !Shows(phone); ++i) StepFrames(1);
-      ASSERT_TRUE(Shows(phone));
+      ASSERT_TRUE(StepUntil([&] { return Shows(phone); }, 40));
       game::AccidentLevelScript* c = game::AccidentLevelScript::Of(sc.level);
       ASSERT_NE(c, nullptr);
       Tap(sc.phone);

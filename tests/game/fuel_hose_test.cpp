@@ -53,7 +53,7 @@ TEST_F(Hose, ItRunsFromThePumpToTheNozzleWhereverTheNozzleGoes) {
   ExpectJoined("on its hook");
   Vec2 forward = At("Canvas/AmbulanceController/ForwardBtn");
   Down(forward);
-  for (int i = 0; i < 600 && Find("Canvas/AmbulanceController")->activeInHierarchy(); ++i) StepFrames(1);
+  StepUntil([&] { return !Find("Canvas/AmbulanceController")->activeInHierarchy(); }, 10);
   Up(forward);
   StepSeconds(3.1f);
   Tap("Canvas/Lane/TruckCar/TankCap");

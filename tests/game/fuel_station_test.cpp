@@ -73,7 +73,7 @@ class FuelStation : public rrtest::GameSceneTest {
     hook_ = Find(kNozzle)->worldPosition();
     Vec2 button = At(kForward);
     Down(button);
-    for (int i = 0; i < 600 && Shows(kDrive); ++i) StepFrames(1);
+    StepUntil([&] { return !Shows(kDrive); }, 10);
     Up(button);
     StepSeconds(3.1f);  // it rolls into its bay
   }
@@ -109,7 +109,7 @@ TEST_F(FuelStation, ParksOnceWhenTheParkingAreasMeet) {
 
   Vec2 button = At(kForward);
   Down(button);
-  for (int i = 0; i < 600 && Shows(kDrive); ++i) StepFrames(1);
+  StepUntil([&] { return !Shows(kDrive); }, 10);
   StepSeconds(1);  // the finger stays down after the control has gone
   Up(button);
   StepSeconds(3.1f);
@@ -232,7 +232,7 @@ TEST_F(FuelStation, ThreeTapsFillTheGaugeThenTheAmbulanceLeaves) {
 
   // Counter1 is back at 0 by the time the ambulance moves off.
   GameObject* truck = Find(kTruck);
-  for (int i = 0; i < 600 && truck->localPosition().x <= 128.5f; ++i) StepFrames(1);
+  StepUntil([&] { return truck->localPosition().x > 128.5f; }, 10);
   ASSERT_GT(truck->localPosition().x, 128.5f);
   EXPECT_EQ(Pump().Counter1, 0);
   EXPECT_NEAR(Fill(), 0, 1e-4f);

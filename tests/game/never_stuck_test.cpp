@@ -89,7 +89,7 @@ TEST_F(NeverStuck, TheBuiltInPlayerClosesAPopupItFindsOpenAndPlaysOn) {
       Vec2 p = At(c.opener);
       Input::PushCanvas(PointerInput::Type::Down, p, 7);
       Input::PushCanvas(PointerInput::Type::Up, p, 7);
-      for (int i = 0; i < 120 && !Player::OpenPopupClose(); ++i) StepFrames(1);
+      StepUntil([] { return Player::OpenPopupClose() != nullptr; }, 2);
       ASSERT_NE(Player::OpenPopupClose(), nullptr) << "the popup did not open";
     };
     if (c.openAt == 0) tap();

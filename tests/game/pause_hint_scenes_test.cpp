@@ -97,8 +97,7 @@ TEST_F(FollowTheHand, WashingIsDoneToolByToolAndTheLastTargetIsNeverLost) {
     SCOPED_TRACE("tool " + std::to_string(tool));
     // The bar's own hand shows the button; once it has been tapped, pauses show the tool.
     Button* button = g.AllCleaningToolsButton[size_t(tool)];
-    for (int i = 0; i < 300 && !button->enabled(); ++i) StepFrames(1);
-    ASSERT_TRUE(button->enabled());
+    ASSERT_TRUE(StepUntil([&] { return button->enabled(); }, 5));
     // Until it is tapped the bar's own hand shows it: no second hand.
     EXPECT_EQ(Pause(), nullptr);
     Tap(g.AllCleaningToolsButton[size_t(tool)]->gameObject()->path());
@@ -175,7 +174,7 @@ TEST_F(FollowTheHand, TheFuelStationIsFilledTapByTapThenTheNextButton) {
   EXPECT_EQ(Pause(), nullptr);
   Vec2 forward = At("Canvas/AmbulanceController/ForwardBtn");
   Down(forward);
-  for (int i = 0; i < 600 && Shows("Canvas/AmbulanceController"); ++i) StepFrames(1);
+  StepUntil([&] { return !Shows("Canvas/AmbulanceController"); }, 10);
   Up(forward);
   StepSeconds(3.1f);
   // Each step that has a hand of its own keeps it; the pause hint does not double it.

@@ -40,10 +40,6 @@ class RescueScene : public rrtest::EngineTest {
     ASSERT_NE(c, nullptr);
   }
   // Frames until the condition holds (at most the given seconds of play).
-  bool Until(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < int(seconds * 60) && !done(); ++i) StepFrames(1);
-    return done();
-  }
   static bool Shows(const GameObject* o) { return o && o->activeInHierarchy(); }
   static GameObject* Below(GameObject* o, const std::string& name) {
     for (GameObject* k : o->children()) {
@@ -67,31 +63,31 @@ class RescueScene : public rrtest::EngineTest {
 
   // The phone after the cut scene, then the four highlighted buttons in turn.
   void CallTheAmbulance() {
-    ASSERT_TRUE(Until([&] { return Shows(c->MobilePhone1); }, 20)) << "the phone comes up after the cut scene";
+    ASSERT_TRUE(StepUntil([&] { return Shows(c->MobilePhone1); }, 20)) << "the phone comes up after the cut scene";
     Tap(c->MobilePhone1->path());
     ASSERT_EQ(c->AllDialBtns.size(), 4u);
     for (Button* b : c->AllDialBtns) {
-      ASSERT_TRUE(Until([&] { return b->enabled() && Shows(b->gameObject()); }, 2));
+      ASSERT_TRUE(StepUntil([&] { return b->enabled() && Shows(b->gameObject()); }, 2));
       if (b != c->AllDialBtns[0]) {
         EXPECT_EQ(HintAfterAPause(), b->gameObject()->name()) << "the next number to press";
       }
       Tap(b->gameObject()->path());
     }
-    ASSERT_TRUE(Until([&] { return Shows(c->ControllerOFAmbulanceObj); }, 10)) << "the drive buttons come";
+    ASSERT_TRUE(StepUntil([&] { return Shows(c->ControllerOFAmbulanceObj); }, 10)) << "the drive buttons come";
     EXPECT_EQ(HintAfterAPause(), c->_carMovementScript->LeftBtn->gameObject()->name()) << "the button that drives on";
   }
   // Hold the forward button until the ambulance has reached the person.
   void DriveToThePerson() {
     Vec2 forward = At(c->_carMovementScript->LeftBtn->gameObject()->path());
     Down(forward);
-    ASSERT_TRUE(Until([&] { return !Shows(c->ControllerOFAmbulanceObj); }, 15)) << "the pick-up begins";
+    ASSERT_TRUE(StepUntil([&] { return !Shows(c->ControllerOFAmbulanceObj); }, 15)) << "the pick-up begins";
     afterPick = Looping(Sound().loopSource, "FireFighterCarHornSound");
     Up(forward);
   }
   // Carry the person onto the stretcher, then take the next button.
   void OntoTheStretcherAndAway() {
     GameObject* person = c->AccidentCharacter;
-    ASSERT_TRUE(Until([&] { return person->Get<game::GrageToolDrag>()->enabled(); }, 3)) << "the stretcher is out";
+    ASSERT_TRUE(StepUntil([&] { return person->Get<game::GrageToolDrag>()->enabled(); }, 3)) << "the stretcher is out";
     GameObject* bed = Below(c->AmbulanceStretcher, "StretcherCharacter");
     ASSERT_NE(bed, nullptr);
     // A drop beside the stretcher: the person springs back to where they sat.
@@ -111,7 +107,8 @@ class RescueScene : public rrtest::EngineTest {
     Vec3 burst = c->particleSystemTransform->worldPosition();
     EXPECT_TRUE(c->particleSystem->isPlaying());
     EXPECT_LT(std::hypot(burst.x - drop.x, burst.y - drop.y), 200) << "burst at " << burst.x << "," << burst.y;
-    ASSERT_TRUE(Until([&] { return c->NextBtn->anchoredPosition().x <= -199.5f; }, 8)) << "the next button slides in";
+    ASSERT_TRUE(StepUntil([&] { return c->NextBtn->anchoredPosition().x <= -199.5f; }, 8))
+        << "the next button slides in";
     Tap(c->NextBtn->path());
     StepSeconds(0.6f);
   }
@@ -125,13 +122,13 @@ class RescueScene : public rrtest::EngineTest {
 TEST_F(RescueScene, Level4TheCarHonksBrakesAndBumpsThePoleThenTheSirenStopsAtThePickUp) {
   Open(4);
   EXPECT_TRUE(Looping(Sound().loopSource, "CarMovingSound")) << "the car drives in";
-  ASSERT_TRUE(Until([&] { return Count("play", "CarExplosionSound") == 1; }, 12)) << "the bump";
+  ASSERT_TRUE(StepUntil([&] { return Count("play", "CarExplosionSound") == 1; }, 12)) << "the bump";
   EXPECT_EQ(Count("play", "CarHornSound"), 1);
   EXPECT_EQ(Count("play", "CarBreakSound"), 1);
   EXPECT_FALSE(Looping(Sound().loopSource, "CarMovingSound")) << "the engine stops at the horn";
   StepSeconds(2.6f);
   EXPECT_TRUE(Shows(Find("Canvas/Part1/Accident/Car/Steam"))) << "the bonnet steams";
-  ASSERT_TRUE(Until([&] { return Shows(c->MobilePhone1); }, 20));
+  ASSERT_TRUE(StepUntil([&] { return Shows(c->MobilePhone1); }, 20));
   EXPECT_EQ(Count("play", "CarExplosionSound"), 1) << "one soft bump, no explosion after it";
   EXPECT_FALSE(Looping(Sound().OtherloopSource1, "FireSound")) << "no fire";
   EXPECT_EQ(Find("Canvas/Part1/Accident/Car/Body")->Get<Image>()->sprite.id, "rescue4/car_crashed") << "dented";
@@ -162,7 +159,7 @@ TEST_F(RescueScene, Level5TheWalkingGirlStepsOnTheNailFallsAndIsTakenToTheClinic
   EXPECT_TRUE(Looping(Sound().loopSource, "GirlWalkSound"));
   EXPECT_FALSE(Shows(c5->GirlCharacter2));
   // She walks on until her foot meets the nail.
-  ASSERT_TRUE(Until([&] { return Shows(c5->GirlCharacter2); }, 8)) << "the nail rule makes her fall";
+  ASSERT_TRUE(StepUntil([&] { return Shows(c5->GirlCharacter2); }, 8)) << "the nail rule makes her fall";
   EXPECT_FALSE(Shows(girl));
   EXPECT_EQ(girl->Get<BoxTrigger>(), nullptr);
   EXPECT_EQ(nail->Get<BoxTrigger>(), nullptr);
@@ -219,7 +216,7 @@ TEST_F(RescueScene, TheBackKeyOpensAndClosesTheSettingsPopup) {
     TearDown();
     SetUp();
     Open(n);
-    ASSERT_TRUE(Until([&] { return Shows(c->MobilePhone1); }, 20));
+    ASSERT_TRUE(StepUntil([&] { return Shows(c->MobilePhone1); }, 20));
     GameObject* popup = Find("Canvas/SettingsPopup");
     ASSERT_FALSE(Shows(popup));
     Input::PushKey(Key::Back);

@@ -43,14 +43,6 @@ class KitchenFootballRescue : public rrtest::EngineTest {
                              [&](const AudioEvent& e) { return e.what == what && e.clip == clip; }));
   }
   // Steps frame by frame until done() holds (at most `seconds` of game time).
-  static bool StepUntil(const std::function<bool()>& done, float seconds, const std::function<void()>& each = {}) {
-    for (int i = 0; i < int(seconds * 60); ++i) {
-      if (done()) return true;
-      StepFrames(1);
-      if (each) each();
-    }
-    return done();
-  }
   int level = 0;
 };
 

@@ -41,10 +41,6 @@ class RescueLevel1 : public rrtest::GameSceneTest {
     return std::any_of(Audio::events.begin(), Audio::events.end(),
                        [&](const AudioEvent& e) { return e.what == what && e.clip == clip; });
   }
-  template <class F>
-  void StepUntil(F done, float seconds) {
-    for (int i = 0; i < int(seconds * 60) && !done(); ++i) StepFrames(1);
-  }
   void ToThePhone() {
     StepUntil([&] { return Shows(kPhone); }, 15);
     ASSERT_TRUE(Shows(kPhone));

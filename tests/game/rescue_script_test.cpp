@@ -328,7 +328,7 @@ TEST_F(RescueDrive, ThePickUpStopsTheDrivingWhileTheButtonIsStillHeld) {
   Vec2 left = At("Canvas/Part2/Drive/Controller/Left");
   Down(left);
   // The person's pick-up area reaches the ambulance's front.
-  for (int i = 0; i < 600 && Shows("Canvas/Part2/Drive/Controller"); ++i) StepFrames(1);
+  StepUntil([&] { return !Shows("Canvas/Part2/Drive/Controller"); }, 10);
   ASSERT_FALSE(Shows("Canvas/Part2/Drive/Controller"));
   EXPECT_FALSE(Drive().Left);
   EXPECT_FALSE(Drive().Right);
@@ -363,7 +363,7 @@ TEST_P(RescueHandOff, TheNextButtonTakesTheChildToTheLevelsClinic) {
     for (int i = 0; i < 30 && !Shows("Canvas/Part2/Drive/Controller"); ++i) StepSeconds(0.5f);
     Vec2 left = At("Canvas/Part2/Drive/Controller/Left");
     Down(left);
-    for (int i = 0; i < 600 && Shows("Canvas/Part2/Drive/Controller"); ++i) StepFrames(1);
+    StepUntil([&] { return !Shows("Canvas/Part2/Drive/Controller"); }, 10);
     Up(left);
     StepSeconds(1.2f);
     const std::string person = "Canvas/Part2/LevelObj/Street/CharacterFront";

@@ -258,7 +258,7 @@ TEST_F(EveryShape, ATapAtTheRightEdgeOfAWidePhoneInTheFirstSecondsDoesNothing) {
         } else {
           Start({"LoadingMenu", c.level, c.washing}, s);
           game::LoadingMenuScene::sceneName = c.scene;
-          for (int f = 0; f < 15 * 60 && World::Get().activeSceneName() != c.scene; ++f) StepFrames(1);
+          StepUntil([&] { return World::Get().activeSceneName() == c.scene; }, 15);
           ASSERT_EQ(World::Get().activeSceneName(), c.scene);
         }
         for (int second = 0; second < 8; ++second) {
