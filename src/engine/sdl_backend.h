@@ -1,6 +1,7 @@
 // SDL2 behind the engine: the renderer (window or software surface), the
 // text cache and the SDL_mixer sound output.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -90,6 +91,12 @@ class SdlRenderer : public Renderer {
   void Expose() { showAgain_ = true; }
   // The last frame's pixels, ARGB, row by row.
   bool ReadFrame(std::vector<uint32_t>& argb, int& w, int& h);
+  // A rectangle in screen pixels (not necessarily whole ones).
+  struct Box {
+    float x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 + 0.01f || y1 <= y0 + 0.01f; }
+    double area() const { return empty() ? 0 : double(x1 - x0) * double(y1 - y0); }
+  };
 
  private:
   struct SpriteTex {
@@ -137,10 +144,16 @@ class SdlRenderer : public Renderer {
   // The frame kept between frames, made at the output's size (false: none).
   bool KeptFrame();
   uint64_t Hash(const Piece& p) const;
-  // Cut what later opaque layers hide off the sides of rectangles.
-  void Trim();
-  // Draw the frame's pieces that show in region r, clipped to it.
-  void DrawRegion(const PixelRect& r, bool clip);
+  // A piece that may be drawn in parts (an upright rectangle).
+  bool Cuttable(const Piece& p) const;
+  static constexpr int kParts = 16;
+  // Piece i's parts in box that no later opaque layer hides (how many).
+  int Visible(int i, const Box& box, std::array<Box, kParts>& out) const;
+  // Append a rectangle piece's part b (new corners) to indices.
+  void Part(const Piece& p, const Box& b, std::vector<int>& indices);
+  // Draw the frame's pieces that show in region r, clipped to it; the
+  // pixels it fills (with draw false: would fill, drawing nothing).
+  double DrawRegion(const PixelRect& r, bool clip, bool draw = true);
   void Geometry(SDL_Texture* tex, bool blend, int filter, const int* idx, int ni);
   SpriteTex OwnSprite(DecodedArt& d);
   SpriteTex Placeholder(const DecodedArt& d);
@@ -185,7 +198,6 @@ class SdlRenderer : public Renderer {
   bool showAgain_ = false;  // the next frame presents even if nothing changed
   bool presentNow_ = false; // this frame has a new picture for the screen
   bool stale_ = false;      // the screen shows frames drawn straight to it, newer than the kept frame
-  bool lastWhole_ = false;  // the last frame was drawn whole
   Screen::Fit fit_{};       // the canvas's fit the kept frame was drawn for
   DirtyRegions dirty_;
   std::vector<PixelRect> regions_;

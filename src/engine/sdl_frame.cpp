@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -71,77 +72,110 @@ uint64_t SdlRenderer::Hash(const Piece& p) const {
   return h;
 }
 
-// A rectangle whose one side lies under a later opaque layer that spans it
-// (the sky under a forecourt that fades in only at its left edge) is cut to
-// the part that shows; one that shows nowhere is dropped. The texture
-// points move with the edge, so what remains samples as before.
-void SdlRenderer::Trim() {
-  const int n = int(pieces_.size());
-  for (int i = 0; i < n; ++i) {
-    Piece& p = pieces_[size_t(i)];
-    if (!p.rect || p.icount != 6) continue;
-    for (int c : covers_) {
-      if (c <= i) continue;
-      const Piece& q = pieces_[size_t(c)];
-      bool spansY = q.cy0 <= p.y0 + kEps && q.cy1 >= p.y1 - kEps, spansX = q.cx0 <= p.x0 + kEps && q.cx1 >= p.x1 - kEps;
-      float nx0 = p.x0, nx1 = p.x1, ny0 = p.y0, ny1 = p.y1;
-      if (spansY && q.cx0 <= p.x0 + kEps && q.cx1 > p.x0) nx0 = q.cx1;
-      else if (spansY && q.cx1 >= p.x1 - kEps && q.cx0 < p.x1) nx1 = q.cx0;
-      else if (spansX && q.cy0 <= p.y0 + kEps && q.cy1 > p.y0) ny0 = q.cy1;
-      else if (spansX && q.cy1 >= p.y1 - kEps && q.cy0 < p.y1) ny1 = q.cy0;
-      else continue;
-      if (nx0 >= nx1 - kEps || ny0 >= ny1 - kEps) {
-        p.icount = 0;  // hidden entirely: it hides nothing either
-        p.cx0 = p.cx1 = p.cy0 = p.cy1 = 0;
-        break;
-      }
-      // The four corners: each moves along the edge to its partner on the
-      // other side, texture point and all.
-      int vi[4] = {idx_[size_t(p.ibegin)], idx_[size_t(p.ibegin + 1)], idx_[size_t(p.ibegin + 2)],
-                   idx_[size_t(p.ibegin + 5)]};
-      SDL_Vertex before[4];
-      for (int k = 0; k < 4; ++k) before[k] = verts_[size_t(vi[k])];
-      for (int k = 0; k < 4; ++k) {
-        SDL_Vertex& v = verts_[size_t(vi[k])];
-        const SDL_Vertex& a = before[k];
-        auto partner = [&](bool alongX) -> const SDL_Vertex* {
-          for (const SDL_Vertex& b : before)
-            if (&b != &a && (alongX ? std::fabs(b.position.y - a.position.y) < kEps && std::fabs(b.position.x - a.position.x) > kEps
-                                    : std::fabs(b.position.x - a.position.x) < kEps && std::fabs(b.position.y - a.position.y) > kEps))
-              return &b;
-          return nullptr;
-        };
-        auto move = [&](bool alongX, float to) {
-          const SDL_Vertex* b = partner(alongX);
-          if (!b) return;
-          float from = alongX ? a.position.x : a.position.y, other = alongX ? b->position.x : b->position.y;
-          float t = (to - from) / (other - from);
-          v.tex_coord.x = a.tex_coord.x + (b->tex_coord.x - a.tex_coord.x) * t;
-          v.tex_coord.y = a.tex_coord.y + (b->tex_coord.y - a.tex_coord.y) * t;
-          (alongX ? v.position.x : v.position.y) = to;
-        };
-        if (nx0 != p.x0 && std::fabs(a.position.x - p.x0) < kEps) move(true, nx0);
-        if (nx1 != p.x1 && std::fabs(a.position.x - p.x1) < kEps) move(true, nx1);
-        if (ny0 != p.y0 && std::fabs(a.position.y - p.y0) < kEps) move(false, ny0);
-        if (ny1 != p.y1 && std::fabs(a.position.y - p.y1) < kEps) move(false, ny1);
-      }
-      p.x0 = nx0;
-      p.x1 = nx1;
-      p.y0 = ny0;
-      p.y1 = ny1;
-      // What it hides is only what is left of it.
-      p.cx0 = std::max(p.cx0, nx0);
-      p.cx1 = std::min(p.cx1, nx1);
-      p.cy0 = std::max(p.cy0, ny0);
-      p.cy1 = std::min(p.cy1, ny1);
-    }
+namespace {
+
+using Box = SdlRenderer::Box;
+
+// The parts of `in` outside `out` (up to four), appended to parts.
+template <size_t N>
+bool Subtract(const Box& in, const Box& out, std::array<Box, N>& parts, int& n) {
+  if (out.x0 >= in.x1 || out.x1 <= in.x0 || out.y0 >= in.y1 || out.y1 <= in.y0) {
+    if (n >= int(N)) return false;
+    parts[size_t(n++)] = in;
+    return true;
   }
+  const float my0 = std::max(in.y0, out.y0), my1 = std::min(in.y1, out.y1);
+  const Box cut[4] = {{in.x0, in.y0, in.x1, out.y0},  // above
+                      {in.x0, out.y1, in.x1, in.y1},  // below
+                      {in.x0, my0, out.x0, my1},      // left
+                      {out.x1, my0, in.x1, my1}};     // right
+  for (const Box& c : cut) {
+    if (c.empty()) continue;
+    if (n >= int(N)) return false;
+    parts[size_t(n++)] = c;
+  }
+  return true;
 }
 
-void SdlRenderer::DrawRegion(const PixelRect& r, bool clip) {
-  clip_ = r;
-  const SDL_Rect box{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-  if (clip) SDL_RenderSetClipRect(renderer_, &box);
+// What a piece's opaque core replaces for sure, on whole pixels.
+Box CoreBox(float cx0, float cy0, float cx1, float cy1) {
+  return {std::ceil(cx0 - kEps), std::ceil(cy0 - kEps), std::floor(cx1 + kEps), std::floor(cy1 + kEps)};
+}
+
+}  // namespace
+
+bool SdlRenderer::Cuttable(const Piece& p) const {
+  if (plain || !p.rect || p.icount != 6) return false;
+  // SDL's software renderer draws a quad as a copy, and a copy of a part
+  // of a picture there is not what the same part of the whole one shows.
+  if (software_) return false;
+  // A picture drawn a texel to a pixel: each pixel shows one texel, the
+  // same in a part as in the whole. (Smoothly sampled, a part's texture
+  // points come out a hair off the whole's, which at a sharp line in the
+  // art is a shade off.)
+  return p.filter == 1 && own_.count(p.tex);
+}
+
+// Piece i's part in box that no later opaque layer hides, as up to kParts
+// rectangles; none when all of it is hidden. A cut that would take more
+// pieces than that is left out (more is drawn, never less).
+int SdlRenderer::Visible(int i, const Box& box, std::array<Box, kParts>& out) const {
+  std::array<Box, kParts> a, b;
+  int n = 1;
+  a[0] = box;
+  for (int c : covers_) {
+    if (c <= i) continue;
+    const Piece& q = pieces_[size_t(c)];
+    const Box hide = CoreBox(q.cx0, q.cy0, q.cx1, q.cy1);
+    if (hide.empty()) continue;
+    int m = 0;
+    bool fits = true;
+    for (int k = 0; k < n && fits; ++k) fits = Subtract(a[size_t(k)], hide, b, m);
+    if (!fits) continue;
+    std::swap(a, b);
+    n = m;
+    if (n == 0) break;
+  }
+  for (int k = 0; k < n; ++k) out[size_t(k)] = a[size_t(k)];
+  return n;
+}
+
+// A rectangle piece's part: the same corners' texture points, colour and
+// winding, moved to the part's edges (texture points with them).
+void SdlRenderer::Part(const Piece& p, const Box& b, std::vector<int>& indices) {
+  const int vi[4] = {idx_[size_t(p.ibegin)], idx_[size_t(p.ibegin + 1)], idx_[size_t(p.ibegin + 2)],
+                     idx_[size_t(p.ibegin + 5)]};
+  SDL_Vertex v[4];
+  int corner[4];  // bit 0: on the right edge, bit 1: on the bottom edge
+  SDL_FPoint tex[4];
+  for (int k = 0; k < 4; ++k) {
+    v[k] = verts_[size_t(vi[k])];
+    corner[k] = (std::fabs(v[k].position.x - p.x1) < std::fabs(v[k].position.x - p.x0) ? 1 : 0) |
+                (std::fabs(v[k].position.y - p.y1) < std::fabs(v[k].position.y - p.y0) ? 2 : 0);
+    tex[corner[k]] = v[k].tex_coord;
+  }
+  const float w = p.x1 - p.x0, h = p.y1 - p.y0;
+  const int vb = int(verts_.size());
+  for (int k = 0; k < 4; ++k) {
+    SDL_Vertex q = v[k];
+    q.position.x = corner[k] & 1 ? b.x1 : b.x0;
+    q.position.y = corner[k] & 2 ? b.y1 : b.y0;
+    const float s = (q.position.x - p.x0) / w, t = (q.position.y - p.y0) / h;
+    const SDL_FPoint top{tex[0].x + (tex[1].x - tex[0].x) * s, tex[0].y + (tex[1].y - tex[0].y) * s};
+    const SDL_FPoint bottom{tex[2].x + (tex[3].x - tex[2].x) * s, tex[2].y + (tex[3].y - tex[2].y) * s};
+    q.tex_coord = {top.x + (bottom.x - top.x) * t, top.y + (bottom.y - top.y) * t};
+    verts_.push_back(q);
+  }
+  for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(vb + k);
+}
+
+double SdlRenderer::DrawRegion(const PixelRect& r, bool clip, bool draw) {
+  double filled = 0;
+  const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+  if (draw) {
+    clip_ = r;
+    if (clip) SDL_RenderSetClipRect(renderer_, &rect);
+  }
   const int n = int(pieces_.size());
   const float screen = float(outW_) * float(outH_);
   // Everything before the last opaque layer that hides the whole region is hidden.
@@ -157,18 +191,21 @@ void SdlRenderer::DrawRegion(const PixelRect& r, bool clip) {
     }
   }
   if (!hidden) {
-    LetterboxColour(renderer_);
-    if (clip) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(renderer_, &box);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    } else {
-      SDL_RenderClear(renderer_);
+    filled += double(r.area());
+    if (draw) {
+      LetterboxColour(renderer_);
+      if (clip) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      } else {
+        SDL_RenderClear(renderer_);
+      }
+      ++stats.drawCalls;
+      stats.pixels += double(r.area());
     }
-    ++stats.drawCalls;
-    stats.pixels += double(r.area());
   }
-  stats.skipped += from;
+  if (draw) stats.skipped += from;
   // A piece whose part in the region lies under a later opaque layer.
   auto covered = [&](int i) {
     const Piece& p = pieces_[size_t(i)];
@@ -185,17 +222,8 @@ void SdlRenderer::DrawRegion(const PixelRect& r, bool clip) {
   bool blend = true;
   int filter = 0;
   batch_.clear();
-  for (int i = from; i < n; ++i) {
-    const Piece& p = pieces_[size_t(i)];
-    if (p.icount == 0 || !r.overlaps(p.x0, p.y0, p.x1, p.y1)) continue;
-    if (covered(i)) {
-      ++stats.skipped;
-      continue;
-    }
-    // An opaque picture of its own (a background) draws without blending;
-    // the small ones keep blending so they stay in one run with their page.
-    bool own = p.tex == nullptr || std::find(pages_.begin(), pages_.end(), p.tex) == pages_.end();
-    bool b = !(p.opaque && own && (p.x1 - p.x0) * (p.y1 - p.y0) >= screen / 16);
+  // Into the run being made, or a new one when texture, blending or sampling differ.
+  auto run = [&](const Piece& p, bool b) {
     bool otherFilter = p.filter != 0 && filter != 0 && p.filter != filter;
     if (!batch_.empty() && (plain || p.tex != tex || b != blend || otherFilter)) {
       Geometry(tex, blend, filter, batch_.data(), int(batch_.size()));
@@ -205,10 +233,70 @@ void SdlRenderer::DrawRegion(const PixelRect& r, bool clip) {
     tex = p.tex;
     blend = b;
     if (p.filter != 0) filter = p.filter;
-    batch_.insert(batch_.end(), idx_.begin() + p.ibegin, idx_.begin() + p.ibegin + p.icount);
+  };
+  std::array<Box, kParts> parts;
+  for (int i = from; i < n; ++i) {
+    const Piece& p = pieces_[size_t(i)];
+    if (p.icount == 0 || !r.overlaps(p.x0, p.y0, p.x1, p.y1)) continue;
+    // A picture of its own (a background) draws without blending where it
+    // is opaque; the small ones keep blending so they stay in one run with
+    // their page.
+    const bool own = p.tex == nullptr || std::find(pages_.begin(), pages_.end(), p.tex) == pages_.end();
+    const bool big = (p.x1 - p.x0) * (p.y1 - p.y0) >= screen / 16;
+    const Box box{std::max(p.x0, float(r.x0)), std::max(p.y0, float(r.y0)), std::min(p.x1, float(r.x1)),
+                  std::min(p.y1, float(r.y1))};
+    if (!Cuttable(p)) {
+      if (covered(i)) {
+        if (draw) ++stats.skipped;
+        continue;
+      }
+      filled += box.area();
+      if (!draw) continue;
+      run(p, !(p.opaque && own && big));
+      batch_.insert(batch_.end(), idx_.begin() + p.ibegin, idx_.begin() + p.ibegin + p.icount);
+      continue;
+    }
+    const int np = Visible(i, box, parts);
+    if (np == 0) {
+      if (draw) ++stats.skipped;
+      continue;
+    }
+    // The opaque core of a big picture with soft edges draws without blending too.
+    const Box core = !p.opaque && own && big && p.cx0 < p.cx1 ? CoreBox(p.cx0, p.cy0, p.cx1, p.cy1) : Box{0, 0, 0, 0};
+    const bool whole = np == 1 && parts[0].x0 <= p.x0 + kEps && parts[0].y0 <= p.y0 + kEps &&
+                       parts[0].x1 >= p.x1 - kEps && parts[0].y1 >= p.y1 - kEps;
+    for (int k = 0; k < np; ++k) filled += parts[size_t(k)].area();
+    if (!draw) continue;
+    if (core.empty()) {
+      run(p, !(p.opaque && own && big));
+      if (whole) {
+        batch_.insert(batch_.end(), idx_.begin() + p.ibegin, idx_.begin() + p.ibegin + p.icount);
+      } else {
+        for (int k = 0; k < np; ++k) Part(p, parts[size_t(k)], batch_);
+      }
+      continue;
+    }
+    // Soft edges blended, then the core copied.
+    std::array<Box, kParts> edge;
+    for (int k = 0; k < np; ++k) {
+      int ne = 0;
+      if (!Subtract(parts[size_t(k)], core, edge, ne)) {
+        run(p, true);
+        Part(p, parts[size_t(k)], batch_);
+        continue;
+      }
+      if (ne > 0) run(p, true);
+      for (int e = 0; e < ne; ++e) Part(p, edge[size_t(e)], batch_);
+      const Box in{std::max(parts[size_t(k)].x0, core.x0), std::max(parts[size_t(k)].y0, core.y0),
+                   std::min(parts[size_t(k)].x1, core.x1), std::min(parts[size_t(k)].y1, core.y1)};
+      if (in.empty()) continue;
+      run(p, false);
+      Part(p, in, batch_);
+    }
   }
-  if (!batch_.empty()) Geometry(tex, blend, filter, batch_.data(), int(batch_.size()));
+  if (draw && !batch_.empty()) Geometry(tex, blend, filter, batch_.data(), int(batch_.size()));
   batch_.clear();
+  return filled;
 }
 
 // Send the frame's pieces: where frames are kept, only into the regions
@@ -237,15 +325,6 @@ void SdlRenderer::Flush() {
   } else {
     regions_.push_back({0, 0, outW_, outH_});
   }
-  // A frame drawn whole, after another drawn whole (a scene sliding in),
-  // goes straight to the screen: copying it into the kept frame first
-  // would cost a screen more. The kept frame is then behind, and the next
-  // frame that draws less is drawn whole into it.
-  const bool whole = keep && regions_.size() == 1 && regions_[0].area() == long(outW_) * long(outH_);
-  bool direct = false;
-  if (keep && stale_ && !whole && (!regions_.empty() || showAgain_)) regions_.assign(1, {0, 0, outW_, outH_});
-  else direct = whole && lastWhole_;
-  lastWhole_ = whole;
   if (software_) {
     // SDL's software renderer draws a quad as a copy, and a clip rectangle
     // shifts a scaled copy's texels by a pixel: there a region takes in
@@ -270,12 +349,25 @@ void SdlRenderer::Flush() {
         }
       }
   }
+  // Drawing the regions into the kept frame costs their pixels and a
+  // screen more to show it; drawing the frame whole straight to the screen
+  // costs the whole frame's pixels. The cheaper one is drawn (a scene
+  // sliding in goes straight to the screen). The kept frame is then behind,
+  // and it is drawn whole again once the frames change little enough for
+  // that to pay. (SDL's software renderer shows the kept frame with a plain
+  // copy of its rows, next to nothing beside drawing the pictures.)
+  bool direct = false;
+  if (keep && (!regions_.empty() || showAgain_)) {
+    const PixelRect all{0, 0, outW_, outH_};
+    double kept = software_ ? 0.0 : double(screen), whole = DrawRegion(all, false, false);
+    for (const PixelRect& r : regions_) kept += DrawRegion(r, true, false);
+    if (stale_) direct = kept >= whole * 0.75;
+    else direct = whole < kept;
+    if (direct || stale_) regions_.assign(1, all);
+  }
   stats.regions = int(regions_.size());
   for (const PixelRect& r : regions_) stats.redrawn += double(r.area());
   if (!regions_.empty()) {
-    // (Not in SDL's software renderer: its triangles sample a little
-    // differently once cut, and what was drawn before would not match.)
-    if (!plain && !software_) Trim();
     const bool into = keep && !direct;
     if (into) SDL_SetRenderTarget(renderer_, frame_);
     for (const PixelRect& r : regions_) DrawRegion(r, into);

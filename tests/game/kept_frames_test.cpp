@@ -4,6 +4,13 @@
 // keeps its frame and draws only the regions that changed, and every few
 // frames a second renderer draws the same draw list in full. The two
 // pictures must agree within 2 of 255 in every channel of every pixel.
+//
+// The suite draws with SDL's software renderer. RR_KEPT_FRAMES_GL=1, with
+// a display (xvfb-run), draws both into windows of the GPU's renderer
+// instead, where pictures are also drawn in parts (what later opaque
+// layers hide is cut away) and frames that change much go straight to the
+// screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -69,6 +76,8 @@ Result Play(const SceneCase& c) {
     return out;
   }
   std::unique_ptr<rr::SdlRenderer> kept, full;
+  SDL_Window* windows[2] = {nullptr, nullptr};
+  const bool gl = std::getenv("RR_KEPT_FRAMES_GL") && std::getenv("DISPLAY");
   rr::DrawList list;
   std::vector<uint32_t> a, b;
   int frame = 0;
@@ -77,9 +86,12 @@ Result Play(const SceneCase& c) {
     rr::World& w = rr::World::Get();
     if (s == rr::FrameStage::Update && !kept) {
       rr::Screen::Resize(kW, kH);
-      kept = std::make_unique<rr::SdlRenderer>(nullptr, kW, kH);
+      if (gl && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        for (SDL_Window*& win : windows) win = SDL_CreateWindow("kept frames", 0, 0, kW, kH, 0);
+      kept = std::make_unique<rr::SdlRenderer>(windows[0], kW, kH);
       kept->KeepFrames(true);
-      full = std::make_unique<rr::SdlRenderer>(nullptr, kW, kH);
+      full = std::make_unique<rr::SdlRenderer>(windows[1], kW, kH);
+      full->KeepFrames(false);
     }
     if (s != rr::FrameStage::Done) return;
     bool in = w.activeSceneName() == c.scene;
@@ -95,6 +107,11 @@ Result Play(const SceneCase& c) {
     ++out.frames;
     if (!st.presented) ++out.idle;
     else if (st.redrawn < double(kW) * kH) ++out.partial;
+    // What the screen shows now goes out after the comparison.
+    struct Shown {
+      rr::SdlRenderer* r;
+      ~Shown() { r->Present(); }
+    } shown{kept.get()};
     if (++frame % kEvery) return;
     full->Draw(list);
     int aw = 0, ah = 0, bw = 0, bh = 0;
@@ -131,6 +148,9 @@ Result Play(const SceneCase& c) {
   out.status = rr::Run(opt, hooks, nullptr);
   kept.reset();
   full.reset();
+  for (SDL_Window* win : windows)
+    if (win) SDL_DestroyWindow(win);
+  if (windows[0]) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   rr::App::quitRequested = false;
   game::GameManager::Instance().Reset();
   game::LoadingMenuScene::sceneName.clear();
@@ -150,7 +170,10 @@ TEST_P(KeptFrames, ShowWhatAFullDrawingShows) {
   for (auto& l : r.differ) differ += "\n  " + l;
   EXPECT_TRUE(r.differ.empty()) << Name(c) << ": the kept frame differs from a full drawing" << differ;
   // And it was worth keeping: most frames drew less than the whole screen.
-  EXPECT_GT(r.partial + r.idle, r.frames / 2) << Name(c) << ": " << r.partial << " partial and " << r.idle
+  // (The GPU's renderer draws a frame whole, straight to the screen, where
+  // that costs less than the regions and the copy of the kept frame.)
+  if (!std::getenv("RR_KEPT_FRAMES_GL"))
+    EXPECT_GT(r.partial + r.idle, r.frames / 2) << Name(c) << ": " << r.partial << " partial and " << r.idle
                                                 << " idle frames of " << r.frames;
 }
 
