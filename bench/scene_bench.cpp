@@ -10,7 +10,11 @@
 //   CPU per frame (all threads of the process: the driver's too), draw calls
 //   and pixels filled per frame (in screens), allocations per frame on the
 //   game side (update and draw list) and in the renderer, peak memory, and
-//   the time from start-up to the first frame on screen.
+//   the time from start-up to the first frame on screen. Frames with
+//   nothing new on screen are counted apart, their CPU split into what the
+//   scene itself did then (its update and draw list: a step, the ad service
+//   starting) and what the frame cost (renderer, loop, driver), which is
+//   what keeping frames saves.
 //
 // Usage: xvfb-run -s "-screen 0 1920x1080x24" build/rr_bench --scene NAME
 //          [--level N] [--washing] [--frames N] [--warmup N] [--size WxH] [--no-player]
@@ -66,6 +70,7 @@ struct Figures {
   double redrawn = 0;   // screens drawn again into the kept frame
   int idleFrames = 0;   // frames that drew and presented nothing
   double idleCpuMs = 0; // their CPU, all threads
+  double idleGameMs = 0; // of it the game's update and draw list (a scene's step, an ad service starting)
   char renderer[32] = {};
 };
 
@@ -83,7 +88,7 @@ void Average(Figures& f) {
   f.renderAllocs /= n;
   f.uploads /= n;
   f.redrawn /= n;
-  if (f.idleFrames > 0) f.idleCpuMs /= f.idleFrames;
+  if (f.idleFrames > 0) f.idleCpuMs /= f.idleFrames, f.idleGameMs /= f.idleFrames;
 }
 
 // A window that only clears and presents, as the floor of what a frame costs;
@@ -235,6 +240,7 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
           if (!st.presented) {
             ++f.idleFrames;
             f.idleCpuMs += CpuMs() - c0;
+            f.idleGameMs += cGame;
           }
         }
         if (f.frames >= run.frames || !left.empty()) rr::App::Quit();
@@ -381,7 +387,11 @@ int SceneBench(int argc, char** argv) {
   row("redrawn area/frame (screens)", s.redrawn, 0, rr::SdlRenderer::keepFrames ? "(regions drawn again into the kept frame)" : "(--full-redraw)");
   std::printf("%-30s %12d %12s %8s  %s\n", "  frames with nothing new", s.idleFrames, "", "",
               "(nothing drawn, nothing presented)");
-  if (s.idleFrames > 0) row("  CPU ms in such a frame", s.idleCpuMs, bare.cpuMs, "(goal <= 0.3x)");
+  if (s.idleFrames > 0) {
+    row("  CPU ms in such a frame", s.idleCpuMs, bare.cpuMs, "");
+    row("    the game's update, draw list", s.idleGameMs, 0, "(what the scene itself does then)");
+    row("    the frame (renderer, loop)", s.idleCpuMs - s.idleGameMs, bare.cpuMs, "(goal <= 0.3x)");
+  }
   row("allocations/frame, game side", s.gameAllocs, 0, "(goal 0)");
   std::printf("%-30s %12d %12s %8s  %s\n", "  frames that allocated", s.allocFrames, "", "",
               "(the rest allocate nothing)");
