@@ -18,6 +18,13 @@
 //
 // Usage: xvfb-run -s "-screen 0 1920x1080x24" build/rr_bench --scene NAME
 //          [--level N] [--washing] [--frames N] [--warmup N] [--size WxH] [--no-player]
+//          [--until SCENE] [--first-run]
+// --first-run: every start as the very first (no store; the game's own first
+// scene, the consent form asked for): --scene 0.ConsentScene --first-run.
+// --until SCENE plays on through the scenes that follow until SCENE starts
+// (a whole level: --scene 5.AmbulanceWorkingScene --level 1 --until
+// 4.LevelSelection) and prints the memory of each scene on the way: its
+// peak (loading included) and what is left when it ends.
 // RR_BENCH_TRACE=N prints where the first N game-side allocations of the
 // measured frames come from.
 #include "scene_bench.h"
@@ -30,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +70,29 @@ double PeakMiB() {
   return double(ru.ru_maxrss) / 1024.0;
 }
 
+// This process's resident memory now and its high-water mark since the
+// last ResetPeak (Linux's VmRSS and VmHWM), in MiB; 0 where not known.
+double StatusMiB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::atof(line.c_str() + n + 1) / 1024.0;
+  return 0;
+}
+// The high-water mark starts again from what is resident now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// One scene of a run through several (--until): its peak, loading
+// included, and what was resident when the next one began.
+struct SceneMemory {
+  char name[40] = {};
+  double peakMiB = 0, endMiB = 0;
+  int frames = 0;
+};
+constexpr int kMostScenes = 24;
+constexpr int kMostThrough = 30 * 60 * 60;  // a run through scenes stops after 30 min of game time
+
 struct Figures {
   int frames = 0;
   double cpuMs = 0, cpuGame = 0, cpuDraw = 0, cpuPresent = 0, wallMs = 0, drawCalls = 0, screens = 0, gameAllocs = 0, renderAllocs = 0, uploads = 0;
@@ -72,6 +103,9 @@ struct Figures {
   double idleCpuMs = 0; // their CPU, all threads
   double idleGameMs = 0; // of it the game's update and draw list (a scene's step, an ad service starting)
   char renderer[32] = {};
+  bool reached = false;  // --until: the scene named started
+  int scenes = 0;       // the scenes played on the way, in order
+  SceneMemory memory[kMostScenes];
 };
 
 void Average(Figures& f) {
@@ -158,6 +192,8 @@ struct SceneRun {
   int w = 1280, h = 720, warmup = 60, frames = 600;
   int starts = 5;  // start-ups timed for the first frame (each in a process of its own)
   std::string dataDir;  // the game's data folder; empty: a fresh one, removed after
+  std::string until;    // play on through the next scenes until this one starts
+  bool firstRun = false;  // start as on the first day: the first scene, no store, consent asked
 };
 
 Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
@@ -165,8 +201,12 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
   std::string data = !run.dataDir.empty() ? run.dataDir
                      : (std::filesystem::temp_directory_path() / ("rr-scene-bench-" + std::to_string(::getpid()))).string();
   rr::GameHooks hooks = game::Hooks();
-  std::vector<std::string> args = {"--scene", run.scene, "--data-dir", data, "--seconds",
-                                   std::to_string((run.warmup + run.frames) / 60 + 600)};
+  // A first run starts as a player's first start does: at the game's first
+  // scene, with no store yet and the consent form asked for.
+  std::vector<std::string> args = {"--data-dir", data, "--seconds",
+                                   std::to_string(run.until.empty() ? (run.warmup + run.frames) / 60 + 600 : kMostThrough / 60 + 60)};
+  if (run.firstRun) args.insert(args.end(), {"--consent", "required"});
+  else args.insert(args.end(), {"--scene", run.scene});
   if (run.player) args.push_back("--autoplay");
   if (run.level > 0) {
     args.push_back("--level");
@@ -182,6 +222,31 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
   opt.width = run.w;
   opt.height = run.h;
   opt.fixedClock = true;
+  // Each scene's memory, from its start (the old scene's objects gone, its
+  // pictures not yet) to the next one's.
+  const bool through = !run.until.empty();
+  auto sceneStarted = [&f, &run](const std::string& name) {
+    if (f.scenes == 0) std::snprintf(f.memory[f.scenes++].name, sizeof f.memory[0].name, "(start-up)");
+    {
+      SceneMemory& m = f.memory[f.scenes - 1];
+      m.peakMiB = StatusMiB("VmHWM");
+      m.endMiB = StatusMiB("VmRSS");
+    }
+    if (name == run.until) {
+      f.reached = true;
+      return;
+    }
+    if (f.scenes < kMostScenes) std::snprintf(f.memory[f.scenes++].name, sizeof f.memory[0].name, "%s", name.c_str());
+    ResetPeak();
+  };
+  if (through) {
+    auto before = hooks.beforeStart;
+    hooks.beforeStart = [before, sceneStarted](const rr::Options& o) {
+      if (before) before(o);
+      auto& hooksList = rr::World::Get().onSceneStarted;
+      hooksList.insert(hooksList.begin(), sceneStarted);
+    };
+  }
   int frame = 0;
   bool measuring = false, wasIn = false;
   double c0 = 0, w0 = 0, cs = 0, cGame = 0, cDraw = 0;
@@ -243,7 +308,12 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
             f.idleGameMs += cGame;
           }
         }
-        if (f.frames >= run.frames || !left.empty()) rr::App::Quit();
+        if (through) {
+          if (f.scenes > 0) ++f.memory[f.scenes - 1].frames;
+          if (f.reached || frame >= kMostThrough) rr::App::Quit();
+        } else if (f.frames >= run.frames || !left.empty()) {
+          rr::App::Quit();
+        }
         break;
       }
     }
@@ -298,6 +368,35 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) * 0.5;
 }
 
+// --until: the memory of every scene from the first to the one named, in
+// one process, against the bare window and the one-picture window.
+int MemoryThrough(const SceneRun& run, const char* argv0) {
+  Figures bare = InChild<Figures>([&] { return BareWindow(run.w, run.h, run.warmup, 60); });
+  Figures floor = InChild<Figures>([&] { return BareWindow(run.w, run.h, run.warmup, 60, true); });
+  std::string left;
+  Figures s = PlayScene(run, argv0, left);
+  std::printf("rr_bench --scene %s%s%s --until %s: %dx%d window, renderer %s, %s\n", run.scene.c_str(),
+              run.level > 0 ? (" --level " + std::to_string(run.level)).c_str() : "", run.washing ? " --washing" : "",
+              run.until.c_str(), run.w, run.h, bare.renderer,
+              run.player ? "the built-in player playing" : "nobody playing");
+  std::printf("bare window peak %.1f MiB; one full-screen picture %.1f MiB (the driver's own on a first textured draw)\n",
+              bare.peakMiB, floor.peakMiB);
+  std::printf("%-28s %8s %10s %10s %12s\n", "scene", "frames", "peak MiB", "end MiB", "peak - one picture");
+  // (The peak is counted again from each scene's start, so the process's
+  // own figure no longer says it: the highest of the scenes' does.)
+  double most = 0, peak = 0;
+  for (int i = 0; i < s.scenes; ++i) {
+    const SceneMemory& m = s.memory[i];
+    peak = std::max(peak, m.peakMiB);
+    if (i > 0) most = std::max(most, m.peakMiB - floor.peakMiB);
+    std::printf("%-28s %8d %10.1f %10.1f %12.1f\n", m.name, m.frames, m.peakMiB, m.endMiB, m.peakMiB - floor.peakMiB);
+  }
+  std::printf("peak memory MiB, the whole run %.1f (goal < 130); the most a scene takes above one picture %.1f (goal <= 40)\n",
+              peak, most);
+  if (!s.reached) std::printf("(%s was not reached)\n", run.until.c_str());
+  return s.reached ? 0 : 1;
+}
+
 int SceneBench(int argc, char** argv) {
   SceneRun run;
   for (int i = 1; i < argc; ++i) {
@@ -311,6 +410,8 @@ int SceneBench(int argc, char** argv) {
     else if (a == "--frames") run.frames = std::max(1, std::atoi(next().c_str()));
     else if (a == "--warmup") run.warmup = std::max(0, std::atoi(next().c_str()));
     else if (a == "--starts") run.starts = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--until") run.until = next();
+    else if (a == "--first-run") run.firstRun = true;
     else if (a == "--size") {
       std::string v = next();
       if (std::sscanf(v.c_str(), "%dx%d", &run.w, &run.h) != 2 || run.w < 64 || run.h < 64) {
@@ -320,7 +421,7 @@ int SceneBench(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: rr_bench --scene NAME [--level N] [--washing] [--frames N] [--warmup N] [--size WxH] "
-                   "[--no-player] [--starts N] [--full-redraw]\n");
+                   "[--no-player] [--starts N] [--full-redraw] [--until SCENE] [--first-run]\n");
       return 2;
     }
   }
@@ -333,6 +434,7 @@ int SceneBench(int argc, char** argv) {
     return 2;
   }
   if (const char* t = std::getenv("RR_BENCH_TRACE")) g_traceLeft = std::atoi(t);
+  if (!run.until.empty()) return MemoryThrough(run, argv[0]);
 
   // The bare window first, in its own process: its peak memory is its own.
   Figures bare = InChild<Figures>([&] { return BareWindow(run.w, run.h, run.warmup, run.frames); });
@@ -345,13 +447,17 @@ int SceneBench(int argc, char** argv) {
   // the bare window and the scene start in turn, each in a fresh process,
   // and the medians are compared. The game starts as on any day but the
   // first: its settings store is there already (made by an uncounted start).
+  // With --first-run every start is a first one: no store, the game's first
+  // scene (the consent form, asked for).
   std::vector<double> sceneFirst, bareFirst;
   SceneRun once = run;
   once.warmup = 0;
   once.frames = 1;
   once.dataDir = (std::filesystem::temp_directory_path() / ("rr-scene-bench-starts-" + std::to_string(::getpid()))).string();
+  once.firstRun = run.firstRun;
   auto start = [&] {
     std::string gone;
+    if (once.firstRun) std::filesystem::remove_all(once.dataDir);
     return PlayScene(once, argv[0], gone).firstFrameMs;
   };
   InChild<double>(start);

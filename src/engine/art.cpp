@@ -278,6 +278,89 @@ std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float 
   return out;
 }
 
+namespace {
+// About the memory a picture takes while it is decoded and until its
+// texture is made: the picture read at its own size (the decoder gives
+// RGBA for palette art with soft edges) and at the scale asked for (from
+// the PNG's header; nothing when that cannot be read).
+size_t DecodeBytes(const std::string& id, float scale) {
+  SDL_RWops* rw = SDL_RWFromFile(Assets::SpritePath(id).c_str(), "rb");
+  if (!rw) return 0;
+  Uint8 head[24] = {};
+  bool png = SDL_RWread(rw, head, 1, sizeof head) == sizeof head && head[1] == 'P' && head[2] == 'N' && head[3] == 'G';
+  SDL_RWclose(rw);
+  if (!png) return 0;
+  size_t w = size_t(head[16]) << 24 | size_t(head[17]) << 16 | size_t(head[18]) << 8 | head[19];
+  size_t h = size_t(head[20]) << 24 | size_t(head[21]) << 16 | size_t(head[22]) << 8 | head[23];
+  if (w > 16384 || h > 16384) return 0;
+  double s = std::min(1.f, scale);
+  return w * h * 4 + size_t(double(w) * s * double(h) * s * 4);
+}
+// At most this much decoding at once (one picture always may be).
+constexpr size_t kDecodeBudget = size_t(12) << 20;
+}  // namespace
+
+void DecodeArtEach(const std::vector<std::string>& ids, float scale, const std::function<void(DecodedArt&)>& take) {
+  unsigned n = web::kBrowser ? 0u : std::min<unsigned>(3, std::max(1u, std::thread::hardware_concurrency()));
+  n = std::min<unsigned>(n, unsigned(ids.size()));
+  if (n <= 1) {
+    for (const std::string& id : ids) {
+      DecodedArt d = DecodeArt(id, scale);
+      take(d);
+      if (d.pixels) SDL_FreeSurface(d.pixels);
+    }
+    return;
+  }
+  // The workers decode; this thread takes what is done. A picture starts
+  // only while what is being decoded and what waits to be taken stay within
+  // the budget: three big backgrounds are never decoded side by side.
+  std::vector<size_t> cost(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) cost[i] = DecodeBytes(ids[i], scale);
+  std::mutex m;
+  std::condition_variable ready, room;
+  std::vector<std::pair<DecodedArt, size_t>> done;
+  size_t next = 0, finished = 0, inFlight = 0;
+  auto work = [&] {
+    std::unique_lock lock(m);
+    for (;;) {
+      room.wait(lock, [&] { return next >= ids.size() || inFlight == 0 || inFlight + cost[next] <= kDecodeBudget; });
+      if (next >= ids.size()) break;
+      size_t i = next++;
+      inFlight += cost[i];
+      lock.unlock();
+      DecodedArt d = DecodeArt(ids[i], scale);
+      lock.lock();
+      done.emplace_back(d, cost[i]);
+      ready.notify_one();
+    }
+    ++finished;
+    ready.notify_one();
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < n; ++t) pool.emplace_back([&] {
+      work();
+      SDL_TLSCleanup();
+    });
+  for (;;) {
+    std::pair<DecodedArt, size_t> got;
+    {
+      std::unique_lock lock(m);
+      ready.wait(lock, [&] { return !done.empty() || finished == pool.size(); });
+      if (done.empty()) break;
+      got = done.back();
+      done.pop_back();
+    }
+    take(got.first);
+    if (got.first.pixels) SDL_FreeSurface(got.first.pixels);
+    {
+      std::lock_guard lock(m);
+      inFlight -= got.second;
+    }
+    room.notify_all();
+  }
+  for (auto& t : pool) t.join();
+}
+
 // ------------------------------------------------------------ decoding ahead
 namespace {
 // The pictures without a small copy come first: start-up cannot draw

@@ -3,6 +3,7 @@
 // started before the window exists, so that making the window and its GL
 // context (the slow part of start-up) and decoding the pictures overlap.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ DecodedArt DecodeArt(const std::string& id, float scale);
 DecodedArt DecodeSmallArt(const std::string& id);
 // Decode many sprites on up to three threads (one in the browser).
 std::vector<DecodedArt> DecodeArtAll(const std::vector<std::string>& ids, float scale);
+// The same, handing each picture to `take` on the calling thread as soon as
+// it is decoded (in no set order), with only a few decoded and not yet
+// taken at any moment: a scene's art is never all in memory twice, as
+// pixels and as textures.
+void DecodeArtEach(const std::vector<std::string>& ids, float scale, const std::function<void(DecodedArt&)>& take);
 
 // Art decoded ahead on a thread of its own while start-up goes on.
 class ArtPrefetch {

@@ -59,6 +59,13 @@ void SoundMix::StopSamples(const int16_t* samples) {
     if (v.data == samples) v = {};
 }
 
+bool SoundMix::Uses(const int16_t* samples) {
+  std::lock_guard<std::mutex> g(lock_);
+  for (const Voice& v : voices_)
+    if (v.data == samples) return true;
+  return false;
+}
+
 void SoundMix::Configure(int rate, int channels) {
   std::lock_guard<std::mutex> g(lock_);
   rate_ = rate > 0 ? rate : 22050;

@@ -40,6 +40,8 @@ class SoundMix {
   void StopAll();
   // Every voice playing these samples (a clip about to be let go of).
   void StopSamples(const int16_t* samples);
+  // Whether any voice is playing these samples.
+  bool Uses(const int16_t* samples);
   // Mix the next `frames` frames (frames x channels samples) into out,
   // overwriting it: the output device's callback, or a recording.
   void Render(int16_t* out, int frames);

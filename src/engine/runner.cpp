@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/app.h"
@@ -370,15 +371,31 @@ namespace {
 
 DrawList g_list;
 // The sprites the scene loading last names, and those named outside any
-// scene load (the objects that survive loads, prefabs made by code).
+// scene load (the objects that survive loads, prefabs made by code): before
+// the first scene starts (what start-up makes, kept for every scene), or
+// while a scene runs (remembered for that scene's next visit, with what
+// its frames had to load on the spot).
 std::string g_loadedScene;
-std::vector<std::string> g_sceneSprites, g_otherSprites;
+std::vector<std::string> g_sceneSprites, g_otherSprites, g_startSprites;
+std::map<std::string, std::vector<std::string>> g_learnedSprites;
+std::vector<std::string> g_ranSprites;  // named while the last scene ran (until the next one was read)
+std::string g_runningScene;
+bool g_sceneRan = false;
 
 void HookWorld() {
   World& w = World::Get();
   g_otherSprites.clear();
+  g_startSprites.clear();
+  g_ranSprites.clear();
+  g_learnedSprites.clear();
+  g_runningScene.clear();
+  g_sceneRan = false;
   Assets::spriteLog = &g_otherSprites;
   w.sceneFactory = [](const std::string& name) {
+    // What was named until now belongs to the scene running (or start-up);
+    // what is named from here to the new scene's start, to the new one.
+    g_ranSprites.insert(g_ranSprites.end(), g_otherSprites.begin(), g_otherSprites.end());
+    g_otherSprites.clear();
     std::vector<std::string> ids;
     Assets::spriteLog = &ids;
     try {
@@ -417,15 +434,40 @@ void HookWorld() {
 }
 
 // The screen's next picture is the new scene's: its art is made as it
-// starts, not on its first draw.
+// starts, not on its first draw. Only what start-up made and what this
+// scene has shown is loaded: the art of what a scene left behind made by
+// code (a full-screen ad, a popup) goes with it.
 void PreloadEachScene(SdlRenderer* r) {
   World::Get().onSceneStarted.push_back([r](const std::string& name) {
-    // What survives is named again by every prefab made from code.
-    std::sort(g_otherSprites.begin(), g_otherSprites.end());
-    g_otherSprites.erase(std::unique(g_otherSprites.begin(), g_otherSprites.end()), g_otherSprites.end());
-    std::vector<std::string> ids = g_otherSprites;
-    if (name == g_loadedScene) ids.insert(ids.end(), g_sceneSprites.begin(), g_sceneSprites.end());
+    auto add = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+      to.insert(to.end(), from.begin(), from.end());
+      std::sort(to.begin(), to.end());
+      to.erase(std::unique(to.begin(), to.end()), to.end());
+    };
+    if (!g_sceneRan) {
+      add(g_startSprites, g_ranSprites);
+      add(g_startSprites, g_otherSprites);  // the survivors made for a start inside a scene
+    } else {
+      std::vector<std::string>& learned = g_learnedSprites[g_runningScene];
+      add(learned, g_ranSprites);
+      add(learned, r->TakeMissed());
+    }
+    g_ranSprites.clear();
+    std::vector<std::string>& mine = g_learnedSprites[name];
+    add(mine, g_otherSprites);  // made by code as the scene woke
+    g_otherSprites.clear();
+    g_sceneRan = true;
+    g_runningScene = name;
+    std::vector<std::string> ids = g_startSprites;
+    add(ids, mine);
+    if (name == g_loadedScene) add(ids, g_sceneSprites);
     r->Preload(ids);
+#if defined(__GLIBC__)
+    // The last scene's pictures, its objects and the new one's file went
+    // through the heap (the decoding threads' too): what is free in it goes
+    // back to the system, not kept for later.
+    malloc_trim(0);
+#endif
   });
 }
 
@@ -758,7 +800,10 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     loop->renderer->OutputSize(pw, ph);
     Refit(pw, ph);
     loop->mixer = std::make_unique<MixerBackend>();
-    if (loop->mixer->ok()) Audio::SetBackend(loop->mixer.get());
+    if (loop->mixer->ok()) {
+      Audio::SetBackend(loop->mixer.get());
+      World::Get().onSceneStarted.push_back([m = loop->mixer.get()](const std::string&) { m->ForgetUnused(); });
+    }
     App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   } else {
     Screen::Resize(1920, 1080);

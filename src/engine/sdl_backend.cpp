@@ -261,69 +261,98 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   // from a new one.
   if (!later_.empty() && waitFor) ArtPrefetch::Start(later_, artScale_);
   laterAsked_ = !later_.empty();
-  for (DecodedArt& d : DecodeArtAll(rest, artScale_)) got.push_back(d);
-  std::vector<DecodedArt*> small;
-  for (DecodedArt& d : got) {
+  // Each picture becomes a texture as soon as it is decoded and its pixels
+  // go at once; only the small ones wait, to be packed together.
+  std::vector<DecodedArt> small;
+  auto take = [&](DecodedArt& d) {
     if (!d.pixels) {
       sprites_[d.id] = Placeholder(d);
-      continue;
-    }
-    if (OwnTexture(d.pixels)) {
+    } else if (OwnTexture(d.pixels)) {
       sprites_[d.id] = OwnSprite(d);
     } else {
-      small.push_back(&d);
+      small.push_back(d);
+      d.pixels = nullptr;
     }
-  }
-  // Shelves, tallest first, on pages as wide as the page size and as tall as they need.
-  std::sort(small.begin(), small.end(), [](const DecodedArt* a, const DecodedArt* b) {
-    return a->pixels->h != b->pixels->h ? a->pixels->h > b->pixels->h : a->id < b->id;
+  };
+  for (DecodedArt& d : got) take(d);
+  got.clear();
+  DecodeArtEach(rest, artScale_, take);
+  PackSmall(small);
+}
+
+// Small pictures share atlas pages: shelves, tallest first, on pages as
+// wide as the page size and as tall as they need. A page is made empty and
+// filled a shelf at a time, each shelf's pictures let go once it is in.
+void SdlRenderer::PackSmall(std::vector<DecodedArt>& small) {
+  std::sort(small.begin(), small.end(), [](const DecodedArt& a, const DecodedArt& b) {
+    return a.pixels->h != b.pixels->h ? a.pixels->h > b.pixels->h : a.id < b.id;
   });
+  struct Spot {
+    size_t i;  // in small
+    int x, y;
+  };
+  std::vector<Spot> spots;
   size_t i = 0;
   while (i < small.size()) {
-    struct Spot {
-      DecodedArt* d;
-      int x, y;
-    };
-    std::vector<Spot> spots;
+    spots.clear();
     int x = kPad, y = kPad, shelf = 0, width = 0;
     for (; i < small.size(); ++i) {
-      SDL_Surface* s = small[i]->pixels;
+      SDL_Surface* s = small[i].pixels;
       if (x + s->w + kPad > kPageSize) {
         x = kPad;
         y += shelf + 2 * kPad;
         shelf = 0;
       }
       if (y + s->h + kPad > kPageSize) break;
-      spots.push_back({small[i], x, y});
+      spots.push_back({i, x, y});
       shelf = std::max(shelf, s->h);
       width = std::max(width, x + s->w + kPad);
       x += s->w + 2 * kPad;
     }
+    if (spots.empty()) break;
     int height = y + shelf + kPad;
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!page) break;
-    SDL_memset(page->pixels, 0, size_t(page->pitch) * size_t(height));
-    for (const Spot& sp : spots) Place(page, sp.d->pixels, sp.x, sp.y);
-    SDL_Texture* tex = Upload(renderer_, page);
-    SDL_FreeSurface(page);
-    if (tex) pages_.push_back(tex);
-    for (const Spot& sp : spots) {
-      SDL_Surface* s = sp.d->pixels;
-      SpriteTex t;
-      t.tex = tex;
-      t.u0 = float(sp.x) / float(width);
-      t.v0 = float(sp.y) / float(height);
-      t.u1 = float(sp.x + s->w) / float(width);
-      t.v1 = float(sp.y + s->h) / float(height);
-      t.w = sp.d->w;
-      t.h = sp.d->h;
-      t.opaque = sp.d->opaque;
-      std::copy(sp.d->core, sp.d->core + 4, t.core);
-      sprites_[sp.d->id] = t;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (tex) {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+      ++stats.uploads;
+      pages_.push_back(tex);
+    }
+    // Shelf by shelf: each band of rows, padding included, is written whole
+    // (what lies between the pictures is clear).
+    for (size_t a = 0; a < spots.size();) {
+      size_t b = a;
+      while (b < spots.size() && spots[b].y == spots[a].y) ++b;
+      int top = spots[a].y - kPad, rows = small[spots[a].i].pixels->h + 2 * kPad;
+      if (SDL_Surface* band = tex ? SDL_CreateRGBSurfaceWithFormat(0, width, rows, 32, SDL_PIXELFORMAT_RGBA32) : nullptr) {
+        SDL_memset(band->pixels, 0, size_t(band->pitch) * size_t(rows));
+        for (size_t k = a; k < b; ++k) Place(band, small[spots[k].i].pixels, spots[k].x, kPad);
+        SDL_Rect r{0, top, width, rows};
+        SDL_UpdateTexture(tex, &r, band->pixels, band->pitch);
+        SDL_FreeSurface(band);
+      }
+      for (size_t k = a; k < b; ++k) {
+        DecodedArt& d = small[spots[k].i];
+        SpriteTex t;
+        t.tex = tex;
+        t.u0 = float(spots[k].x) / float(width);
+        t.v0 = float(spots[k].y) / float(height);
+        t.u1 = float(spots[k].x + d.pixels->w) / float(width);
+        t.v1 = float(spots[k].y + d.pixels->h) / float(height);
+        t.w = d.w;
+        t.h = d.h;
+        t.opaque = d.opaque;
+        std::copy(d.core, d.core + 4, t.core);
+        sprites_[d.id] = t;
+        SDL_FreeSurface(d.pixels);
+        d.pixels = nullptr;
+      }
+      a = b;
     }
   }
-  for (DecodedArt& d : got)
+  for (DecodedArt& d : small)
     if (d.pixels) SDL_FreeSurface(d.pixels);
+  small.clear();
 }
 
 // What a picture that cannot be read shows instead, reported once with its
@@ -401,6 +430,7 @@ void SdlRenderer::TakeLater() {
 const SdlRenderer::SpriteTex* SdlRenderer::Sprite(const std::string& id) {
   auto it = sprites_.find(id);
   if (it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+  missed_.push_back(id);
   DecodedArt d = DecodeArt(id, artScale_);
   SpriteTex t = d.pixels ? OwnSprite(d) : Placeholder(d);
   auto& slot = sprites_[id] = t;
@@ -847,6 +877,19 @@ void MixerBackend::Forget(const std::string& clip) {
     Mix_FreeChunk(c);
   }
   chunks_.erase(it);
+}
+
+void MixerBackend::ForgetUnused() {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    Mix_Chunk* c = it->second;
+    // (One that could not be read stays known, and is not read again.)
+    if (!c || mix_.Uses(reinterpret_cast<const int16_t*>(c->abuf))) {
+      ++it;
+      continue;
+    }
+    Mix_FreeChunk(c);
+    it = chunks_.erase(it);
+  }
 }
 
 int MixerBackend::Play(const std::string& clip, bool loop, float volume) {

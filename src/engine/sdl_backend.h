@@ -70,6 +70,13 @@ class SdlRenderer : public Renderer {
   // Make the textures of these sprites now (a scene's art as it loads);
   // textures of sprites no longer named are let go.
   void Preload(const std::vector<std::string>& ids);
+  // The sprites a frame had to make on the spot since the last call (not
+  // preloaded: named only from code).
+  std::vector<std::string> TakeMissed() {
+    std::vector<std::string> m;
+    m.swap(missed_);
+    return m;
+  }
   // The next Preload (start-up's) may draw the big start-up pictures from
   // their quarter-size copies while the full ones are decoded behind the
   // first frames, and swap them in when they are ready.
@@ -127,6 +134,7 @@ class SdlRenderer : public Renderer {
   const SpriteTex* Sprite(const std::string& id);
   void ReleaseSprites();
   void Replace(DecodedArt& d);
+  void PackSmall(std::vector<DecodedArt>& small);
   void TakeLater();
   SDL_Texture* TextTexture(const std::string& text, int px, bool bold, int& w, int& h);
   void DropTexts();
@@ -175,6 +183,7 @@ class SdlRenderer : public Renderer {
   bool laterAsked_ = false;
   int framesDrawn_ = 0;
   std::vector<std::string> preloaded_;
+  std::vector<std::string> missed_;
   SDL_Texture* placeholder_ = nullptr;  // shown for pictures that cannot be read
   struct TextEntry {
     SDL_Texture* tex;
@@ -226,6 +235,9 @@ class MixerBackend : public AudioBackend {
   void Render(int16_t* out, int frames) { mix_.Render(out, frames); }
   const SoundMix& mix() const { return mix_; }
   void Forget(const std::string& clip) override;
+  // Let go of every decoded clip no voice is playing (a scene left
+  // behind); the next scene decodes its own as it first plays them.
+  void ForgetUnused();
 
  private:
   static void Fill(void* self, uint8_t* stream, int len);
