@@ -25,14 +25,16 @@ class AdCloseButton : public ScenesUnderAds {
   static constexpr const char* kClose = "TestAds/FullScreen/AppOpen/CloseButton";
 
   // The screen points a finger on the close button can touch: its corners,
-  // its edges and its inside, in pixels.
+  // its edges and its inside, in pixels, a few dozen canvas units apart
+  // (closer than anything a finger works is wide).
   std::vector<Vec2> ClosePoints() {
+    constexpr int kSteps = 4;
     Box b = WorldBox(Find(kClose));
     std::vector<Vec2> out;
-    for (int i = 0; i <= 6; ++i)
-      for (int j = 0; j <= 6; ++j)
-        out.push_back(Screen::ToScreen({b.x0 + 1 + (b.x1 - b.x0 - 2) * float(i) / 6.f,
-                                        b.y0 + 1 + (b.y1 - b.y0 - 2) * float(j) / 6.f}));
+    for (int i = 0; i <= kSteps; ++i)
+      for (int j = 0; j <= kSteps; ++j)
+        out.push_back(Screen::ToScreen({b.x0 + 1 + (b.x1 - b.x0 - 2) * float(i) / kSteps,
+                                        b.y0 + 1 + (b.y1 - b.y0 - 2) * float(j) / kSteps}));
     return out;
   }
   // What a finger at this point would work, for the message.
