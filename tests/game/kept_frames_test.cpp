@@ -172,9 +172,10 @@ TEST_P(KeptFrames, ShowWhatAFullDrawingShows) {
   // And it was worth keeping: most frames drew less than the whole screen.
   // (The GPU's renderer draws a frame whole, straight to the screen, where
   // that costs less than the regions and the copy of the kept frame.)
-  if (!std::getenv("RR_KEPT_FRAMES_GL"))
+  if (!std::getenv("RR_KEPT_FRAMES_GL")) {
     EXPECT_GT(r.partial + r.idle, r.frames / 2) << Name(c) << ": " << r.partial << " partial and " << r.idle
                                                 << " idle frames of " << r.frames;
+  }
 }
 
 const SceneCase kScenes[] = {
