@@ -40,6 +40,7 @@ struct RenderStats {
   int width = 0, height = 0;  // the output, in pixels
   double redrawn = 0;         // pixels of the regions drawn again (the whole output when frames are not kept)
   int regions = 0;            // how many regions
+  int bakes = 0;              // bases made (what holds still, drawn once)
   bool presented = false;     // a new picture went to the screen
 };
 
@@ -159,6 +160,11 @@ class SdlRenderer : public Renderer {
   int Visible(int i, const Box& box, std::array<Box, kParts>& out) const;
   // Append a rectangle piece's part b (new corners) to indices.
   void Part(const Piece& p, const Box& b, std::vector<int>& indices);
+  // The pieces that hide a big enough opaque rectangle.
+  void Covers();
+  // Make, keep or drop the base, and draw it in place of what it holds.
+  void Base(bool all);
+  void DropBase();
   // Draw the frame's pieces that show in region r, clipped to it; the
   // pixels it fills (with draw false: would fill, drawing nothing).
   double DrawRegion(const PixelRect& r, bool clip, bool draw = true);
@@ -209,6 +215,14 @@ class SdlRenderer : public Renderer {
   bool stale_ = false;      // the screen shows frames drawn straight to it, newer than the kept frame
   Screen::Fit fit_{};       // the canvas's fit the kept frame was drawn for
   DirtyRegions dirty_;
+  // The base: the first baseCount_ pieces drawn once (their keys and
+  // hashes in baseSig_); sig_ is this frame's pieces, lastSig_ the last's.
+  SDL_Texture* base_ = nullptr;
+  int baseW_ = 0, baseH_ = 0, baseCount_ = 0;
+  bool baseOff_ = false;
+  std::vector<std::pair<uint64_t, uint64_t>> sig_, lastSig_, baseSig_;
+  int stillCount_ = 0, stillFrames_ = 0;  // how many first pieces have held still, and for how many frames
+  int limit_ = 0;                         // draw only this many first pieces (0: all)
   std::vector<PixelRect> regions_;
   PixelRect clip_;          // the region being drawn
   uint64_t key_ = 0;        // the draw command being made into pieces

@@ -125,6 +125,7 @@ int SdlRenderer::Visible(int i, const Box& box, std::array<Box, kParts>& out) co
   a[0] = box;
   for (int c : covers_) {
     if (c <= i) continue;
+    if (limit_ > 0 && c >= limit_) break;
     const Piece& q = pieces_[size_t(c)];
     const Box hide = CoreBox(q.cx0, q.cy0, q.cx1, q.cy1);
     if (hide.empty()) continue;
@@ -176,12 +177,13 @@ double SdlRenderer::DrawRegion(const PixelRect& r, bool clip, bool draw) {
     clip_ = r;
     if (clip) SDL_RenderSetClipRect(renderer_, &rect);
   }
-  const int n = int(pieces_.size());
+  const int n = limit_ > 0 ? limit_ : int(pieces_.size());
   const float screen = float(outW_) * float(outH_);
   // Everything before the last opaque layer that hides the whole region is hidden.
   int from = 0;
   bool hidden = false;
   for (size_t k = covers_.size(); k-- > 0;) {
+    if (covers_[k] >= n) continue;
     const Piece& q = pieces_[size_t(covers_[k])];
     if (q.cx0 <= float(r.x0) + kEps && q.cy0 <= float(r.y0) + kEps && q.cx1 >= float(r.x1) - kEps &&
         q.cy1 >= float(r.y1) - kEps) {
@@ -213,6 +215,7 @@ double SdlRenderer::DrawRegion(const PixelRect& r, bool clip, bool draw) {
     float x1 = std::min(p.x1, float(r.x1)), y1 = std::min(p.y1, float(r.y1));
     for (int c : covers_) {
       if (c <= i) continue;
+      if (c >= n) break;
       const Piece& q = pieces_[size_t(c)];
       if (x0 >= q.cx0 - kEps && y0 >= q.cy0 - kEps && x1 <= q.cx1 + kEps && y1 <= q.cy1 + kEps) return true;
     }
@@ -302,26 +305,116 @@ double SdlRenderer::DrawRegion(const PixelRect& r, bool clip, bool draw) {
 // Send the frame's pieces: where frames are kept, only into the regions
 // that changed; those under a later opaque rectangle are left out, the rest
 // go in runs of the same texture and blending.
-void SdlRenderer::Flush() {
-  const int n = int(pieces_.size());
+// The opaque rectangles big enough to hide something worth skipping.
+void SdlRenderer::Covers() {
   const float screen = float(outW_) * float(outH_);
-  // The opaque rectangles big enough to hide something worth skipping.
   covers_.clear();
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < int(pieces_.size()); ++i) {
     const Piece& p = pieces_[size_t(i)];
     if (!plain && p.cx0 < p.cx1 && (p.cx1 - p.cx0) * (p.cy1 - p.cy0) >= screen / 16) covers_.push_back(i);
   }
+}
+
+void SdlRenderer::DropBase() {
+  if (base_) {
+    own_.erase(base_);
+    SDL_DestroyTexture(base_);
+  }
+  base_ = nullptr;
+  baseCount_ = 0;
+  baseSig_.clear();
+}
+
+// What nothing moves, at the bottom of the drawing order (backgrounds and
+// the decorations on them), is drawn once into a picture of the screen's
+// size, the base; while those pieces stay as they are, the base is drawn in
+// their place: one opaque picture instead of several layers. It is made
+// once they have held still for half a second, and only where it saves at
+// least a third of a screen of drawing; it goes when one of them changes,
+// and with a scene load, new art, a new size or fit or lost targets.
+void SdlRenderer::Base(bool all) {
+  const int n = int(pieces_.size());
+  if (all || (base_ && (baseW_ != outW_ || baseH_ != outH_))) DropBase();
+  if (baseCount_ > 0) {
+    bool same = baseCount_ <= n;
+    for (int i = 0; same && i < baseCount_; ++i) same = sig_[size_t(i)] == baseSig_[size_t(i)];
+    if (!same) DropBase();
+  }
+  // How many of the first pieces have held still, and for how long.
+  int run = 0;
+  while (run < n && run < int(lastSig_.size()) && sig_[size_t(run)] == lastSig_[size_t(run)]) ++run;
+  if (all || run < 2) {
+    stillCount_ = 0;
+    stillFrames_ = 0;
+  } else {
+    stillCount_ = stillCount_ == 0 ? run : std::min(stillCount_, run);
+    ++stillFrames_;
+  }
+  lastSig_.swap(sig_);
+  if (baseCount_ == 0 && !baseOff_ && stillFrames_ >= 30) {
+    const PixelRect whole{0, 0, outW_, outH_};
+    limit_ = stillCount_;
+    const double layers = DrawRegion(whole, false, false) / double(whole.area());
+    if (layers >= 4.0 / 3.0) {
+      if (!base_) base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+      if (!base_) {
+        baseOff_ = true;  // this renderer cannot: every layer is drawn as before
+      } else {
+        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+        own_[base_] = {outW_, outH_, false};
+        baseW_ = outW_;
+        baseH_ = outH_;
+        SDL_SetRenderTarget(renderer_, base_);
+        DrawRegion(whole, true);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        baseCount_ = stillCount_;
+        baseSig_.assign(lastSig_.begin(), lastSig_.begin() + baseCount_);
+        ++stats.bakes;
+      }
+    }
+    limit_ = 0;
+    stillFrames_ = 0;  // not worth it now: asked again in half a second
+  }
+  if (baseCount_ == 0) return;
+  // The base in place of the pieces it holds: the last of them becomes
+  // the base's picture, the others draw nothing.
+  for (int i = 0; i + 1 < baseCount_; ++i) {
+    pieces_[size_t(i)].icount = 0;
+    pieces_[size_t(i)].cx0 = pieces_[size_t(i)].cx1 = 0;
+  }
+  Piece& b = pieces_[size_t(baseCount_ - 1)];
+  const int vb = int(verts_.size()), ib = int(idx_.size());
+  const SDL_Color white{255, 255, 255, 255};
+  const float w = float(outW_), h = float(outH_);
+  verts_.push_back({{0, 0}, white, {0, 0}});
+  verts_.push_back({{w, 0}, white, {1, 0}});
+  verts_.push_back({{w, h}, white, {1, 1}});
+  verts_.push_back({{0, h}, white, {0, 1}});
+  for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(vb + k);
+  b = Piece{base_, true, ib, 6, 0, 0, w, h, true, 1, 0, 0, w, h, b.key};
+  Covers();
+}
+
+void SdlRenderer::Flush() {
+  const float screen = float(outW_) * float(outH_);
+  Covers();
   const bool keep = KeptFrame();
   regions_.clear();
   if (keep) {
     dirty_.Begin();
-    for (const Piece& p : pieces_) dirty_.Add(p.key, Hash(p), p.x0, p.y0, p.x1, p.y1);
+    sig_.clear();
+    for (const Piece& p : pieces_) {
+      sig_.push_back({p.key, Hash(p)});
+      dirty_.Add(p.key, sig_.back().second, p.x0, p.y0, p.x1, p.y1);
+    }
     const Screen::Fit fit = Screen::Now();
     const bool all = full_ || !SameFit(fit, fit_);
     fit_ = fit;
     full_ = false;
     const std::vector<PixelRect>& changed = dirty_.Changed(outW_, outH_, all);
     regions_.insert(regions_.end(), changed.begin(), changed.end());
+    Base(all);
   } else {
     regions_.push_back({0, 0, outW_, outH_});
   }

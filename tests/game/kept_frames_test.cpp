@@ -38,6 +38,7 @@ struct SceneCase {
   int level;
   bool washing;
   bool played;  // the built-in player plays it (else it is only watched)
+  int refitAt = 0;  // at this frame the canvas gets another fit (a narrower screen's), the window its size
 };
 
 std::string Name(const SceneCase& c) {
@@ -53,6 +54,7 @@ constexpr int kMostFrames = 20 * 60;  // a scene not done by then is cut off
 
 struct Result {
   int compared = 0, frames = 0, idle = 0, partial = 0;
+  int bakesBefore = 0, bakesAfter = 0;  // bases made before and after the new fit
   std::vector<std::string> differ;  // "frame N: K pixels, worst D"
   int status = -1;
 };
@@ -101,9 +103,11 @@ Result Play(const SceneCase& c) {
     }
     wasIn = wasIn || in;
     if (!in) return;
+    if (c.refitAt > 0 && frame == c.refitAt) rr::Screen::Resize(kW * 3 / 4, kH);
     list.Build();
     kept->Draw(list);
     const rr::RenderStats& st = rr::SdlRenderer::stats;
+    (c.refitAt > 0 && frame >= c.refitAt ? out.bakesAfter : out.bakesBefore) += st.bakes;
     ++out.frames;
     if (!st.presented) ++out.idle;
     else if (st.redrawn < double(kW) * kH) ++out.partial;
@@ -169,6 +173,11 @@ TEST_P(KeptFrames, ShowWhatAFullDrawingShows) {
   std::string differ;
   for (auto& l : r.differ) differ += "\n  " + l;
   EXPECT_TRUE(r.differ.empty()) << Name(c) << ": the kept frame differs from a full drawing" << differ;
+  // What held still was drawn once into a base, and drawn again after the new fit.
+  if (c.refitAt > 0) {
+    EXPECT_GT(r.bakesBefore, 0) << Name(c) << ": nothing was drawn once into a base";
+    EXPECT_GT(r.bakesAfter, 0) << Name(c) << ": no new base after the new fit";
+  }
   // And it was worth keeping: most frames drew less than the whole screen.
   // (The GPU's renderer draws a frame whole, straight to the screen, where
   // that costs less than the regions and the copy of the kept frame.)
@@ -180,7 +189,7 @@ TEST_P(KeptFrames, ShowWhatAFullDrawingShows) {
 
 const SceneCase kScenes[] = {
     {"2.MainMenuScene", -1, false, false},
-    {"5.AmbulanceWorkingScene", 1, true, true},
+    {"5.AmbulanceWorkingScene", 1, true, true, 300},
     {"6.PetrolPumpScene", 1, false, true},
     {"Level1", 1, false, true},
     {"14.Level4ClinicsScene", 4, false, true},
