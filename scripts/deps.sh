@@ -1,7 +1,7 @@
 # Shared by scripts/play and scripts/test: make sure the Debian packages the
 # game needs are installed. As root they are installed with apt-get; as any
 # other user the one apt-get line to run is printed and we stop.
-RR_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+RR_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev \
 libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libbenchmark-dev librsvg2-bin pngquant festival festvox-us-slt-hts festvox-italp16k espeak-ng sox \
 fonts-sil-andika"
 

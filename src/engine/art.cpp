@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if RR_ROW_PNG
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -22,11 +26,12 @@ namespace {
 // input it covers, colours weighted by their alpha so edges stay clean).
 // `at(row, x)` gives the RGBA bytes of a source pixel. Row by row: only one
 // row of sums is held at a time.
-template <class Pixel>
-SDL_Surface* Shrink(const SDL_Surface* src, int dw, int dh, Pixel at) {
+// `rowAt(sy)` gives source row sy (asked for in order, a row at most twice
+// running; null: it cannot be read, and the picture is not made).
+template <class Row, class Pixel>
+SDL_Surface* ShrinkRows(int sw, int sh, int dw, int dh, Row rowAt, Pixel at) {
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32);
   if (!dst) return nullptr;
-  const int sw = src->w, sh = src->h;
   const double fx = double(sw) / dw, fy = double(sh) / dh;
   // Horizontal taps for every output column.
   struct Tap {
@@ -51,7 +56,11 @@ SDL_Surface* Shrink(const SDL_Surface* src, int dw, int dh, Pixel at) {
     for (int sy = int(a); sy < sh && sy < b; ++sy) {
       float wy = float((std::min(b, double(sy + 1)) - std::max(a, double(sy))) / fy);
       if (wy <= 1e-6f) continue;
-      const Uint8* row = static_cast<const Uint8*>(src->pixels) + size_t(sy) * size_t(src->pitch);
+      const Uint8* row = rowAt(sy);
+      if (!row) {
+        SDL_FreeSurface(dst);
+        return nullptr;
+      }
       for (int x = 0; x < dw; ++x) {
         float r = 0, g = 0, bl = 0, al = 0;
         for (int t = first[size_t(x)]; t < first[size_t(x) + 1]; ++t) {
@@ -84,6 +93,13 @@ SDL_Surface* Shrink(const SDL_Surface* src, int dw, int dh, Pixel at) {
   return dst;
 }
 
+template <class Pixel>
+SDL_Surface* Shrink(const SDL_Surface* src, int dw, int dh, Pixel at) {
+  return ShrinkRows(
+      src->w, src->h, dw, dh,
+      [src](int sy) { return static_cast<const Uint8*>(src->pixels) + size_t(sy) * size_t(src->pitch); }, at);
+}
+
 // The SVG rasteriser leaves a few pixels of solid areas at 253 or 254 of
 // 255 (anti-aliasing through a mask): the picture as read is made fully
 // opaque there, which changes no colour anyone can see and lets the
@@ -106,6 +122,92 @@ bool Opaque(const SDL_Surface* s) {
   return true;
 }
 
+#if RR_ROW_PNG
+// A PNG read a row at a time as RGBA, so a big picture is shrunk without
+// ever being whole in memory at its own size. libpng reports its errors by
+// a long jump: each call into it sets its own landing place, in a function
+// that holds nothing to clean up.
+struct RowPng {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::string_view bytes;
+  size_t at = 0;
+  int w = 0, h = 0, next = 0;
+  std::vector<Uint8> row;
+
+  static void Read(png_structp p, png_bytep out, png_size_t n) {
+    auto* self = static_cast<RowPng*>(png_get_io_ptr(p));
+    if (self->bytes.size() - self->at < n) png_error(p, "cut short");
+    std::memcpy(out, self->bytes.data() + self->at, n);
+    self->at += n;
+  }
+  static void Quiet(png_structp, png_const_charp) {}
+  static void Fail(png_structp p, png_const_charp) { png_longjmp(p, 1); }
+
+  // Header and the transformations to 8-bit RGBA; false when the picture
+  // is interlaced (it cannot come a row at a time) or cannot be read.
+  bool Open() {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Fail, &Quiet);
+    if (!png) return false;
+    info = png_create_info_struct(png);
+    if (!info) return false;
+    return Header();
+  }
+  bool Header() {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, this, &Read);
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
+    png_set_expand(png);  // palette and grey to RGB, tRNS to alpha, low depths to 8 bits
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    w = int(png_get_image_width(png, info));
+    h = int(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) return false;
+    row.resize(size_t(w) * 4);
+    return true;
+  }
+  bool ReadOne() {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_row(png, row.data(), nullptr);
+    return true;
+  }
+  // Row sy, reading on to it (rows are asked for in order).
+  const Uint8* Row(int sy) {
+    while (next <= sy) {
+      if (!ReadOne()) return nullptr;
+      ++next;
+    }
+    return row.data();
+  }
+  ~RowPng() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+};
+
+// The picture at dw x dh straight from its PNG bytes; null when it cannot
+// be read that way (the whole picture is then decoded instead).
+SDL_Surface* ShrinkPng(std::string_view bytes, int dw, int dh) {
+  RowPng r;
+  r.bytes = bytes;
+  if (!r.Open() || dw >= r.w || dh >= r.h) return nullptr;
+  return ShrinkRows(
+      r.w, r.h, dw, dh, [&r](int sy) { return r.Row(sy); },
+      [](const Uint8* row, int x) {
+        // As the whole picture is read: nearly opaque is opaque.
+        static thread_local Uint8 px[4];
+        const Uint8* q = row + size_t(x) * 4;
+        px[0] = q[0];
+        px[1] = q[1];
+        px[2] = q[2];
+        px[3] = q[3] >= kNearlyOpaque ? 255 : q[3];
+        return static_cast<const Uint8*>(px);
+      });
+}
+#endif
+
 // The size a PNG's header gives, where the header is there to read.
 void HeaderSize(const std::string& bytes, int& w, int& h) {
   if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return;
@@ -117,13 +219,26 @@ void HeaderSize(const std::string& bytes, int& w, int& h) {
   if (bw > 0 && bh > 0 && bw <= 16384 && bh <= 16384) w = bw, h = bh;
 }
 
-SDL_Surface* DecodeChecked(const std::string& path, std::string& why, int* w = nullptr, int* h = nullptr) {
+// scale (when below 1): a big picture may come shrunk already, read a row
+// at a time (*shrunk is then set).
+SDL_Surface* DecodeChecked(const std::string& path, std::string& why, int* w = nullptr, int* h = nullptr,
+                           float scale = 1, bool* shrunk = nullptr) {
   // A picture found damaged before is not read again.
   if (ReportedMedia(path, &why)) return nullptr;
   std::string bytes;
   bool ok = ReadMedia(path, MediaKind::Png, bytes, why);
   if (w && h) HeaderSize(bytes, *w, *h);
   if (!ok) return nullptr;
+#if RR_ROW_PNG
+  if (shrunk && w && h && scale < 1 && *w * *h >= 512 * 512) {
+    int dw = std::min(*w, std::max(1, int(std::lround(*w * scale))));
+    int dh = std::min(*h, std::max(1, int(std::lround(*h * scale))));
+    if (SDL_Surface* s = ShrinkPng(bytes, dw, dh)) {
+      *shrunk = true;
+      return s;
+    }
+  }
+#endif
   // Only the bytes that were checked are decoded.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
@@ -131,6 +246,7 @@ SDL_Surface* DecodeChecked(const std::string& path, std::string& why, int* w = n
   if (!s) why = std::string("the decoder cannot read it: ") + IMG_GetError();
   return s;
 }
+
 
 // The biggest band of whole opaque columns or whole opaque rows (a
 // background that fades at one edge is opaque everywhere else), one texel in
@@ -181,8 +297,15 @@ SDL_Surface* LoadCheckedPng(const std::string& path, std::string& why) { return 
 DecodedArt DecodeArt(const std::string& id, float scale) {
   DecodedArt d;
   d.id = id;
-  SDL_Surface* raw = DecodeChecked(Assets::SpritePath(id), d.why, &d.w, &d.h);
+  bool shrunk = false;
+  SDL_Surface* raw = DecodeChecked(Assets::SpritePath(id), d.why, &d.w, &d.h, scale, &shrunk);
   if (!raw) return d;
+  if (shrunk) {
+    d.opaque = Opaque(raw);
+    if (!d.opaque) OpaqueCore(raw, d.core);
+    d.pixels = raw;
+    return d;
+  }
   d.w = raw->w;
   d.h = raw->h;
   int dw = std::min(d.w, std::max(1, int(std::lround(d.w * scale))));
