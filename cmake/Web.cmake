@@ -14,8 +14,8 @@ set(RR_GEN_DIR_VALUE /assets)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 
 # The scene loader reports bad files by throwing: wasm needs exceptions on.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 function(rr_web_imported name)
   add_library(${name} INTERFACE IMPORTED)

@@ -25,10 +25,34 @@ Module['preRun'].push(function () {
     return;
   }
   addRunDependency('rr-store');
-  FS.syncfs(true, function (err) {
+  function read(err) {
     if (err) problem('this browser does not keep data (' + (err.message || err) + ')');
     else scan().forEach(function (f) { sent[f.name] = f.sig; });  // what is there is kept already
     removeRunDependency('rr-store');
+  }
+  // The page read the store while the game was downloading (index.html);
+  // where it could not, IDBFS reads it now.
+  (window.rrStoreRead || Promise.resolve(null)).then(function (got) {
+    if (got && got.db && !IDBFS.dbs['/data']) IDBFS.dbs['/data'] = got.db;
+    if (!got || !got.entries) return FS.syncfs(true, read);
+    try {
+      // As IDBFS itself puts them back: folders before what is in them.
+      got.entries.sort(function (a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
+      got.entries.forEach(function (e) {
+        var path = String(e[0]), entry = e[1];
+        if (path.indexOf('/data/') !== 0 || !entry || !entry.timestamp) return;
+        if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+        else if (FS.isFile(entry.mode)) {
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, entry.contents, { canOwn: true });
+        } else return;
+        FS.chmod(path, entry.mode);
+        FS.utime(path, entry.timestamp, entry.timestamp);
+      });
+    } catch (e) {
+      return read(e);
+    }
+    read(null);
   });
 
   // Files of /data that are never written back: the log that grows, and

@@ -103,6 +103,7 @@ void Input::Reset() {
   keys_.clear();
   for (Pointer& p : pointers_) p = Pointer{};
   held_ = 0;
+  touches_ = 0;
   lastHit_ = nullptr;
 }
 

@@ -607,7 +607,7 @@ void Loop::HandleEvent(const SDL_Event& e) {
 
 bool Loop::Step() {
   if (App::quitRequested) return false;
-  float dt = 1.f / 60.f;
+  float dt = 1.f / 60.f, whole = dt;
   if (!opt.headless) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -630,6 +630,7 @@ bool Loop::Step() {
     }
     dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    whole = opt.fixedClock ? float(kFrame) : std::max(dt, 0.f);
     dt = opt.fixedClock ? float(kFrame) : std::clamp(dt, 0.f, 0.1f);
   }
   // --resize: the window changes shape halfway, as a turned tablet's does;
@@ -639,7 +640,7 @@ bool Loop::Step() {
     SDL_SetWindowSize(window, opt.resizeW, opt.resizeH);
   }
   if (opt.probe) opt.probe(FrameStage::Update);
-  w.Frame(dt);
+  w.Frame(dt, whole);
   // Headless with nobody to close a cover (no built-in player), the time
   // under it counts too, or the run would never end.
   if (opt.headless && w.paused() && !Player::instance) coveredTime += dt;
@@ -699,6 +700,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     std::printf("rescue-ride %s\n", RR_VERSION);
     return 0;
   }
+  web::Mark("main");
   App::trace = opt.trace;
   App::offline = opt.offline;
   // The random numbers (the grown-ups' gate's) differ from launch to
@@ -723,6 +725,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   Assets::Locate(argv0);
   web::PrepareStore();
   Settings::Open(App::dataDir);
+  web::Mark("store");
 
   if (hooks.registerTypes) hooks.registerTypes();
   auto loop = std::make_unique<Loop>();
@@ -788,11 +791,13 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
       return 2;
     }
-    SetWindowIcon(loop->window, hooks.windowIcon);
+    // The page has its own icon (the manifest's).
+    if (!web::kBrowser) SetWindowIcon(loop->window, hooks.windowIcon);
     SdlRenderer::showRedraw = opt.showRedraw;
     loop->renderer = std::make_unique<SdlRenderer>(loop->window, 0, 0);
     loop->renderer->SmallFirst();
     PreloadEachScene(loop->renderer.get());
+    web::Mark("window");
 
     // The first scene was read for the reference canvas: it is laid out
     // again for the window it will be drawn in.
@@ -804,6 +809,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       Audio::SetBackend(loop->mixer.get());
       World::Get().onSceneStarted.push_back([m = loop->mixer.get()](const std::string&) { m->ForgetUnused(); });
     }
+    web::Mark("audio");
     App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   } else {
     Screen::Resize(1920, 1080);
@@ -833,10 +839,13 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       w.LoadSceneNow(w.buildScenes[0]);
     }
     started = true;
+    web::Mark("firstScene");
   } catch (const SceneError& e) {
     std::fprintf(stderr, "rescue-ride: %s\n", e.what());
     loop->status = 2;
   }
+  // The first frame's clock starts now, not with start-up.
+  loop->last = std::chrono::steady_clock::now();
 
   if (started && web::kBrowser && !opt.headless) {
     // The page drives the frames; the loop lives on until the tab closes.

@@ -74,7 +74,18 @@ void PrepareStore() {
   Settings::onCommitted = [] { EM_ASM({ if (Module.rrPersist) Module.rrPersist(); }); };
 }
 
+void Mark(const char* name) {
+  EM_ASM({ if (window.rrTimes) window.rrTimes[UTF8ToString($0)] = performance.now(); }, name);
+}
+
 void WaitForScenePacks() {
+  // When each scene first started (the browser test's figures).
+  World::Get().onSceneStarted.push_back([](const std::string& name) {
+    EM_ASM({
+      var k = 'scene ' + UTF8ToString($0);
+      if (window.rrTimes && !window.rrTimes[k]) window.rrTimes[k] = performance.now();
+    }, name.c_str());
+  });
   World::Get().sceneReady = [](const std::string& name) {
     return EM_ASM_INT({ return Module.rrSceneReady ? Module.rrSceneReady(UTF8ToString($0)) : 1; }, name.c_str()) != 0;
   };

@@ -37,6 +37,9 @@ void OnPageHidden(std::function<void(bool)> fn);
 void SetPortrait(bool upright);
 // A frame reached the screen (the page takes its loading bar away).
 void FrameShown();
+// Notes the time a step of start-up was reached (the page's rrTimes[name],
+// milliseconds since navigation, which the browser test reports).
+void Mark(const char* name);
 // How long the game's own work took in the last frames (at most 120), ms.
 int FrameWorkSamples();
 double FrameWork(int i);
@@ -50,6 +53,7 @@ inline void PageSize(int&, int&) {}
 inline void RunFrames(std::function<bool()>) {}
 inline void OnPageHidden(std::function<void(bool)>) {}
 inline void FrameShown() {}
+inline void Mark(const char*) {}
 #endif
 
 }  // namespace rr::web

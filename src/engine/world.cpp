@@ -106,7 +106,8 @@ void World::Reset() {
   Tweens::Clear();
   Time::deltaTime = Time::unscaledDeltaTime = 0;
   Time::timeScale = 1;
-  Time::time = Time::realtime = 0;
+  Time::time = Time::realtime = Time::wallTime = 0;
+  Time::frameSeconds = 0;
   Time::frameCount = 0;
 }
 
@@ -421,7 +422,9 @@ void World::Pause(bool on) {
   Audio::Backend().Pause(on);
 }
 
-void World::Frame(float realDt) {
+void World::Frame(float realDt, float wholeDt) {
+  Time::frameSeconds = paused_ ? 0.f : wholeDt >= 0 ? wholeDt : realDt;
+  Time::wallTime += Time::frameSeconds;
   if (paused_) {
     Time::unscaledDeltaTime = realDt;
     Time::deltaTime = 0;

@@ -22,6 +22,12 @@ struct Time {
   static inline float timeScale = 1.f;
   static inline double time = 0;              // game time since start
   static inline double realtime = 0;          // real time since start
+  // The whole length of this frame, however long it took (deltaTime and
+  // unscaledDeltaTime stop at a tenth of a second so that nothing jumps
+  // after a stall); 0 while the game is away or paused.
+  static inline float frameSeconds = 0;
+  static inline double wallTime = 0;          // frameSeconds since start
+
   static inline long frameCount = 0;
   static inline bool inFixedStep = false;
 };
@@ -103,8 +109,9 @@ class World {
   uint64_t treesAdded() const { return treesAdded_; }
 
   // One frame: start, physics steps, input, updates, routines, tweens,
-  // deferred removals and a pending scene load.
-  void Frame(float realDt);
+  // deferred removals and a pending scene load. wholeDt: the frame's length
+  // before realDt was held to its limit (Time::frameSeconds; realDt if not given).
+  void Frame(float realDt, float wholeDt = -1);
   // Run deferred removals now (end of a step).
   void FlushDestroyed();
   // Run Start on every active behaviour that has not started yet.

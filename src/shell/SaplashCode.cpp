@@ -1,11 +1,17 @@
 #include "shell/SaplashCode.h"
 
-#include "engine/tween.h"
+#include <algorithm>
+
+#include "engine/input.h"
 #include "engine/world.h"
 
 namespace game {
 
 using namespace rr;
+
+namespace {
+constexpr double kHalf = 4;  // seconds each half of the bar takes
+}  // namespace
 
 void SaplashCode::Describe(Fields& f) {
   f.ref("fillBar", fillBar);
@@ -15,12 +21,36 @@ void SaplashCode::Describe(Fields& f) {
 void SaplashCode::Start() {
   if (!fillBar) return;
   fillBar->fillAmount = 0;
-  FillTo(fillBar, 0.5f, 4).SetEase(EaseType::Linear).OnComplete([this] { ComplateLoading(); });
+  from_ = 0;
+  secondHalf_ = false;
+  running_ = true;
+  // Time since the first frame, up to this one (its own length comes in Update).
+  elapsed_ = Input::touchCount() == 0 ? std::clamp(Time::wallTime - Time::frameSeconds, 0.0, kHalf) : 0;
+}
+
+void SaplashCode::Update() {
+  if (!running_ || !fillBar) return;
+  elapsed_ += Time::frameSeconds;
+  float to = secondHalf_ ? 1.f : 0.5f;
+  float k = float(std::min(1.0, elapsed_ / kHalf));
+  fillBar->fillAmount = from_ + (to - from_) * k;
+  if (k < 1) return;
+  if (!secondHalf_) {
+    double over = elapsed_ - kHalf;
+    ComplateLoading();
+    elapsed_ = over;  // what this frame had left goes to the second half
+    return;
+  }
+  running_ = false;
+  World::Get().LoadScene(2);
 }
 
 void SaplashCode::ComplateLoading() {
   if (!fillBar) return;
-  FillTo(fillBar, 1, 4).SetEase(EaseType::Linear).OnComplete([] { World::Get().LoadScene(2); });
+  from_ = fillBar->fillAmount;
+  secondHalf_ = true;
+  running_ = true;
+  elapsed_ = 0;
 }
 
 }  // namespace game

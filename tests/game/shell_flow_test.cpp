@@ -216,6 +216,43 @@ TEST_F(ShellFlow, ThePopupTogglesStoresAndCloses) {
   EXPECT_EQ(Scene(), "2.MainMenuScene");
 }
 
+// On a slow phone every frame takes half a second; the game's own clock
+// stops at a tenth of a second a frame, the splash's does not: it still
+// lasts 8 s. An opening nobody touched (the consent check that asked
+// nothing) is counted in those 8 s from the first frame.
+TEST_F(ShellFlow, TheSplashLastsEightSecondsOfTheClockHoweverSlowTheFrames) {
+  struct Case {
+    const char* start;
+    bool touched;  // a finger on the screen before the splash
+  };
+  for (const Case& c : {Case{"1.SplashScene", false}, Case{"0.ConsentScene", false}, Case{"0.ConsentScene", true}}) {
+    SCOPED_TRACE(std::string(c.start) + (c.touched ? ", touched" : ""));
+    World::Reset();
+    Input::Reset();
+    World::Get().buildScenes = SceneLoader::LoadBuildTable();
+    platform::SetChildDirected(true);
+    if (c.touched) {
+      Input::PushCanvas(PointerInput::Type::Down, {0, 0});
+      Input::PushCanvas(PointerInput::Type::Up, {0, 0});
+    }
+    World::Get().LoadSceneNow(c.start);
+    double clock = 0;
+    auto slowFrame = [&] {
+      World::Get().Frame(0.1f, 0.5f);
+      clock += 0.5;
+    };
+    while (Scene() != "1.SplashScene" && clock < 5) slowFrame();
+    ASSERT_EQ(Scene(), "1.SplashScene");
+    const double shown = clock, from = c.touched ? shown : 0;
+    Image* bar = Img("Canvas/BarFrame/BarFill");
+    while (clock < from + 3) slowFrame();
+    EXPECT_NEAR(bar->fillAmount, 3.0 / 8, 0.07);
+    while (Scene() == "1.SplashScene" && clock < 20) slowFrame();
+    EXPECT_EQ(Scene(), "2.MainMenuScene");
+    EXPECT_NEAR(clock, from + 8, 0.6);
+  }
+}
+
 TEST_F(ShellFlow, TheMusicHolderSurvivesAndIsNeverDoubled) {
   Start("1.SplashScene");
   GameObject* holder = World::Get().FindWithTag("BGAudioSource");
