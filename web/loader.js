@@ -98,6 +98,7 @@
     }
     return 0;
   };
+  Module['rrScenePacksIn'] = function (scene) { return ready(scene) ? 1 : 0; };
   Module['rrWasmProgress'] = progress;
 
   Module['preRun'] = Module['preRun'] || [];

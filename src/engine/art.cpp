@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -497,6 +498,9 @@ struct Ahead {
   bool firstReady = false;
   std::vector<DecodedArt> first, rest;
   std::atomic<bool> busy{false};
+  // The browser's: what StartInFrames still has to decode.
+  std::vector<std::string> todo;
+  size_t next = 0;
 
   void Join() {
     if (worker.joinable()) worker.join();
@@ -509,6 +513,8 @@ struct Ahead {
   void FreeAll() {
     Free(first);
     Free(rest);
+    todo.clear();
+    next = 0;
     firstReady = false;
     scale = 0;
   }
@@ -547,10 +553,31 @@ void ArtPrefetch::Start(std::vector<std::string> ids, float scale) {
   });
 }
 
+void ArtPrefetch::StartInFrames(std::vector<std::string> ids, float scale) {
+  if (!web::kBrowser) return Start(std::move(ids), scale);
+  Ahead& a = TheAhead();
+  a.FreeAll();
+  a.scale = scale;
+  a.todo = std::move(ids);
+}
+
+void ArtPrefetch::Step(double ms) {
+  Ahead& a = TheAhead();
+  if (!web::kBrowser || a.next >= a.todo.size()) return;
+  auto start = std::chrono::steady_clock::now();
+  do {
+    a.rest.push_back(DecodeArt(a.todo[a.next++], a.scale));
+  } while (a.next < a.todo.size() &&
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < ms);
+}
+
 std::vector<DecodedArt> ArtPrefetch::Take(float scale) {
   Ahead& a = TheAhead();
   std::lock_guard lock(a.m);
   a.Join();
+  // What the frames have not decoded yet is decoded now.
+  if (std::fabs(a.scale - scale) < 1e-4f)
+    while (a.next < a.todo.size()) a.rest.push_back(DecodeArt(a.todo[a.next++], a.scale));
   std::vector<DecodedArt> out;
   if (std::fabs(a.scale - scale) < 1e-4f) {
     out = std::move(a.first);

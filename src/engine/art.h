@@ -47,6 +47,12 @@ class ArtPrefetch {
   // Begin decoding these sprites at this scale (a second call replaces the
   // first). Does nothing in the browser, which has no threads.
   static void Start(std::vector<std::string> ids, float scale);
+  // The same for art wanted later (the next scene's): in the browser, which
+  // has no threads, decoded a few pictures at a time by Step, once a frame.
+  static void StartInFrames(std::vector<std::string> ids, float scale);
+  // The browser's share of that work for this frame: pictures decoded
+  // until about `ms` milliseconds have gone (at least one).
+  static void Step(double ms);
   // What was decoded, when it was decoded at this scale (waits for the
   // thread to finish); otherwise nothing, and the pictures are let go.
   static std::vector<DecodedArt> Take(float scale);

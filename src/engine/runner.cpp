@@ -433,6 +433,23 @@ void HookWorld() {
   w.onSceneStarted.push_back([](const std::string&) { Input::Reset(); });
 }
 
+// The scene to read ahead (World::ReadAhead) once its files are in and
+// nothing else loads; the sprites its start will want (as PreloadEachScene
+// gathers them) are decoded behind the frames.
+std::string g_readAhead;
+void ReadAheadWhenFree(World& w, SdlRenderer* r) {
+  if (g_readAhead.empty() || !r || w.loadPending() || r->drawingSmallCopies() || !web::ScenePacksIn(g_readAhead)) return;
+  std::string name = std::move(g_readAhead);
+  g_readAhead.clear();
+  if (name == w.activeSceneName() || !w.Prepare(name)) return;
+  std::vector<std::string> ids = g_startSprites;
+  if (auto it = g_learnedSprites.find(name); it != g_learnedSprites.end()) ids.insert(ids.end(), it->second.begin(), it->second.end());
+  ids.insert(ids.end(), g_sceneSprites.begin(), g_sceneSprites.end());
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  ArtPrefetch::StartInFrames(std::move(ids), r->artScale());
+}
+
 // The screen's next picture is the new scene's: its art is made as it
 // starts, not on its first draw. Only what start-up made and what this
 // scene has shown is loaded: the art of what a scene left behind made by
@@ -641,6 +658,7 @@ bool Loop::Step() {
   }
   if (opt.probe) opt.probe(FrameStage::Update);
   w.Frame(dt, whole);
+  ReadAheadWhenFree(w, renderer.get());
   // Headless with nobody to close a cover (no built-in player), the time
   // under it counts too, or the run would never end.
   if (opt.headless && w.paused() && !Player::instance) coveredTime += dt;
@@ -797,6 +815,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     loop->renderer = std::make_unique<SdlRenderer>(loop->window, 0, 0);
     loop->renderer->SmallFirst();
     PreloadEachScene(loop->renderer.get());
+    w.readAhead = [](const std::string& name) { g_readAhead = name; };
     web::Mark("window");
 
     // The first scene was read for the reference canvas: it is laid out

@@ -84,6 +84,9 @@ class SdlRenderer : public Renderer {
   void SmallFirst() { smallFirst_ = true; }
   // The scale the art is loaded at for an output this many pixels high.
   static float ArtScale(int outputHeight);
+  float artScale() const { return artScale_; }
+  // Start-up's big pictures are still drawn from their small copies.
+  bool drawingSmallCopies() const { return !later_.empty(); }
   // Switch batching and the skipping of covered draws off (tests compare the pictures).
   static inline bool plain = false;
   // Windows keep their frames (off: every frame is drawn in full).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app.h"
+#include "engine/art.h"
 #include "engine/player.h"
 #include "engine/screen.h"
 #include "engine/store.h"
@@ -38,6 +39,8 @@ void Frame() {
   double t0 = emscripten_get_now();
   try {
     if (!g_step()) emscripten_cancel_main_loop();
+    // Art wanted later is decoded a little in each frame (the next scene's).
+    ArtPrefetch::Step(8);
     g_work[g_workCount++ % 120] = emscripten_get_now() - t0;
   } catch (const std::exception& e) {
     if (!reported) std::fprintf(stderr, "rescue-ride: a frame failed: %s\n", e.what());
@@ -89,6 +92,10 @@ void WaitForScenePacks() {
   World::Get().sceneReady = [](const std::string& name) {
     return EM_ASM_INT({ return Module.rrSceneReady ? Module.rrSceneReady(UTF8ToString($0)) : 1; }, name.c_str()) != 0;
   };
+}
+
+bool ScenePacksIn(const std::string& name) {
+  return EM_ASM_INT({ return Module.rrScenePacksIn ? Module.rrScenePacksIn(UTF8ToString($0)) : 1; }, name.c_str()) != 0;
 }
 
 void TouchThroughThePage() {

@@ -20,6 +20,8 @@ void PrepareStore();
 // the background); until then the running scene goes on and the page shows
 // its loading bar.
 void WaitForScenePacks();
+// Every pack the scene needs is in (asks, and fetches nothing).
+bool ScenePacksIn(const std::string& name);
 // The built-in player's finger goes through the page when it asks for it
 // (Module.rrFinger, the browser test): the page touches the screen where the
 // player would have pressed, so its play takes the browser's real touch path.
@@ -48,6 +50,7 @@ inline constexpr bool kBrowser = false;
 inline std::string DataDir() { return {}; }
 inline void PrepareStore() {}
 inline void WaitForScenePacks() {}
+inline bool ScenePacksIn(const std::string&) { return true; }
 inline void TouchThroughThePage() {}
 inline void PageSize(int&, int&) {}
 inline void RunFrames(std::function<bool()>) {}

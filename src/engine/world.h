@@ -54,6 +54,15 @@ class World {
   // load itself then reports why.
   bool Prepare(const std::string& name);
   void Unprepare() { prepared_.reset(); }
+  // The scene most likely to come next (the splash's menu): read ahead,
+  // with its art decoded a little each frame, once its files are in and no
+  // other load is under way; its load then mostly wakes what is ready.
+  // Does nothing where nobody reads ahead (readAhead unset: headless).
+  void ReadAhead(const std::string& name) {
+    if (readAhead) readAhead(name);
+  }
+  std::function<void(const std::string&)> readAhead;
+  bool loadPending() const { return havePendingLoad_; }
   Scene* activeScene() { return active_.get(); }
   const std::string& activeSceneName() const {
     static const std::string none;

@@ -24,6 +24,9 @@ void SaplashCode::Start() {
   from_ = 0;
   secondHalf_ = false;
   running_ = true;
+  // The menu is read ahead while the bar fills.
+  const auto& scenes = World::Get().buildScenes;
+  if (scenes.size() > 2) World::Get().ReadAhead(scenes[2]);
   // Time since the first frame, up to this one (its own length comes in Update).
   elapsed_ = Input::touchCount() == 0 ? std::clamp(Time::wallTime - Time::frameSeconds, 0.0, kHalf) : 0;
 }
