@@ -35,6 +35,9 @@ function(rr_web_link target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
     -sENVIRONMENT=web -sEXIT_RUNTIME=0
+    # SDL's renderer uses no WebGL extension: none is switched on at start-up
+    # (asking for each of them is a tenth of a second on a slow phone).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     # SDL's audio and events call these from its inline JavaScript.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-funcs.json"
     "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")

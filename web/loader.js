@@ -1,6 +1,8 @@
 // The game's files come in packs (scripts/web-pack.py writes rrPacks above
 // this): the first pack holds what the first frame needs and is fetched
-// with the wasm; the game starts once both are in. The other packs follow
+// right after the wasm, while the game opens its store, its window and its
+// sound; its first scene starts once the pack is in (Module.rrStartPacksIn,
+// asked by the game's first frames). The other packs follow
 // one at a time in the order a player meets their scenes, and a scene whose
 // packs are not in yet waits behind the loading bar (Module.rrSceneReady,
 // asked by the game before every scene change).
@@ -35,31 +37,34 @@
     });
     landed[name] = true;
     window.rrTimes['pack-' + name] = performance.now();
-    if (startPacks.indexOf(name) >= 0) removeRunDependency('rr-pack-' + name);
     showWaiting();
   }
 
-  // Bytes of one pack, counted as they come (the host may send them
-  // compressed; the sizes here are the packs' own).
-  function fetchPack(name) {
-    if (started[name]) return started[name];
-    var p = packs[name];
-    got[name] = 0;
-    started[name] = fetch(p.file).then(function (r) {
-      if (!r.ok) throw new Error(p.file + ': ' + r.status);
+  // A pack's bytes, counted as they come (onBytes: how many so far; the
+  // host may send them compressed, the counts are the pack's own).
+  function download(url, onBytes) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ': ' + r.status);
       if (!r.body) return r.arrayBuffer();
-      var reader = r.body.getReader(), parts = [];
+      var reader = r.body.getReader(), parts = [], n = 0;
       function pump() {
         return reader.read().then(function (c) {
           if (c.done) return new Blob(parts).arrayBuffer();
           parts.push(c.value);
-          got[name] += c.value.length;
-          progress();
+          n += c.value.length;
+          onBytes(n);
           return pump();
         });
       }
       return pump();
-    }).then(function (buf) {
+    });
+  }
+
+  function fetchPack(name) {
+    if (started[name]) return started[name];
+    var p = packs[name];
+    got[name] = 0;
+    started[name] = download(p.file, function (n) { got[name] = n; progress(); }).then(function (buf) {
       if (buf.byteLength !== p.size) throw new Error(p.file + ': ' + buf.byteLength + ' bytes, not ' + p.size);
       arrived[name] = buf;
       got[name] = p.size;
@@ -99,17 +104,19 @@
     return 0;
   };
   Module['rrScenePacksIn'] = function (scene) { return ready(scene) ? 1 : 0; };
+  Module['rrStartPacksIn'] = function () { return startPacks.every(function (n) { return landed[n]; }) ? 1 : 0; };
   Module['rrWasmProgress'] = progress;
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
     fsReady = true;
-    startPacks.forEach(function (n) { if (!landed[n]) addRunDependency('rr-pack-' + n); });
     Object.keys(arrived).forEach(put);
   });
 
-  // The start first; the rest one at a time once the game is under way,
-  // then the offline copy (its worker finds every file in the HTTP cache).
+  // The start packs with the wasm (the game opens its store, window and
+  // sound on the wasm alone, while the packs' last bytes come), then the
+  // rest one at a time, then the offline copy (its worker finds every file
+  // in the HTTP cache).
   Promise.all(startPacks.map(fetchPack)).then(function () {
     return Module['rrWasmArrived'];
   }).then(function () {

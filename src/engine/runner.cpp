@@ -554,6 +554,10 @@ struct Loop {
     for (auto& fn : App::onPause) fn(away);
   }
   void HandleEvent(const SDL_Event& e);
+  // The build table (false, said, when it cannot be read).
+  bool ReadBuildTable();
+  // The game's own start and its first scene; false (said) when that fails.
+  bool BeginPlay(const GameHooks& hooks);
   // One frame; false when the game is over.
   bool Step();
   void Shutdown();
@@ -685,6 +689,48 @@ bool Loop::Step() {
   return !atEnd && !App::quitRequested;
 }
 
+bool Loop::ReadBuildTable() {
+  try {
+    w.buildScenes = SceneLoader::LoadBuildTable();
+    return true;
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "rescue-ride: %s\n", e.what());
+    status = 2;
+    return false;
+  }
+}
+
+bool Loop::BeginPlay(const GameHooks& hooks) {
+  if (hooks.beforeStart) hooks.beforeStart(opt);
+  if (opt.autoplay) {
+    auto go = std::make_unique<GameObject>("AutoPlayer");
+    go->Add<Player>();
+    web::TouchThroughThePage();
+    GameObject* playerObj = w.Instantiate(std::move(go));
+    w.DontDestroyOnLoad(playerObj);
+    w.onSceneStarted.push_back([](const std::string& s) {
+      if (Player::instance) Player::instance->SceneStarted(s);
+    });
+  }
+  try {
+    if (!opt.scene.empty()) {
+      if (hooks.createSurvivors) hooks.createSurvivors();
+      w.LoadSceneNow(opt.scene);
+    } else {
+      if (w.buildScenes.empty()) throw SceneError("the build-index table is empty");
+      w.LoadSceneNow(w.buildScenes[0]);
+    }
+    web::Mark("firstScene");
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "rescue-ride: %s\n", e.what());
+    status = 2;
+    return false;
+  }
+  // The first frame's clock starts now, not with start-up.
+  last = std::chrono::steady_clock::now();
+  return true;
+}
+
 void Loop::Shutdown() {
   ArtPrefetch::Drop();
   Settings::Flush();
@@ -751,12 +797,9 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
   World& w = loop->w;
   HookWorld();
   web::WaitForScenePacks();
-  try {
-    w.buildScenes = SceneLoader::LoadBuildTable();
-  } catch (const SceneError& e) {
-    std::fprintf(stderr, "rescue-ride: %s\n", e.what());
-    return 2;
-  }
+  // In the browser the scenes come with the first pack, which arrives
+  // while the store, the window and the sound start (BeginPlay reads them).
+  if (!web::kBrowser && !loop->ReadBuildTable()) return 2;
   // In a window, the first scene is read now and its art decoded on other
   // threads while SDL, the window and its GL context start up.
   IMG_Init(IMG_INIT_PNG);
@@ -772,7 +815,6 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       ArtPrefetch::Drop();
     }
   } readAhead;
-  bool started = false;
   w.onLoadError = [](const std::string& msg) {
     std::fprintf(stderr, "rescue-ride: %s\n", msg.c_str());
     App::Log("error: " + msg);
@@ -803,6 +845,8 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     int width = opt.width, height = opt.height;
     if (web::kBrowser) web::PageSize(width, height);  // in the browser the window is the page
     else FitToDisplay(width, height);
+    // The page's canvas draws flat pictures: no depth buffer to make and clear.
+    if (web::kBrowser) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     loop->window = SDL_CreateWindow("Rescue Ride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!loop->window) {
@@ -838,41 +882,23 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     }
   }
 
-  if (hooks.beforeStart) hooks.beforeStart(opt);
-  if (opt.autoplay) {
-    auto go = std::make_unique<GameObject>("AutoPlayer");
-    go->Add<Player>();
-    web::TouchThroughThePage();
-    GameObject* playerObj = w.Instantiate(std::move(go));
-    w.DontDestroyOnLoad(playerObj);
-    w.onSceneStarted.push_back([](const std::string& s) {
-      if (Player::instance) Player::instance->SceneStarted(s);
-    });
-  }
-  try {
-    if (!opt.scene.empty()) {
-      if (hooks.createSurvivors) hooks.createSurvivors();
-      w.LoadSceneNow(opt.scene);
-    } else {
-      if (w.buildScenes.empty()) throw SceneError("the build-index table is empty");
-      w.LoadSceneNow(w.buildScenes[0]);
-    }
-    started = true;
-    web::Mark("firstScene");
-  } catch (const SceneError& e) {
-    std::fprintf(stderr, "rescue-ride: %s\n", e.what());
-    loop->status = 2;
-  }
-  // The first frame's clock starts now, not with start-up.
-  loop->last = std::chrono::steady_clock::now();
-
-  if (started && web::kBrowser && !opt.headless) {
+  if (web::kBrowser && !opt.headless) {
     // The page drives the frames; the loop lives on until the tab closes.
+    // Its first frames wait (behind the page's loading bar) for the first
+    // pack, then the first scene starts.
     Loop* l = loop.release();
     web::OnPageHidden([l](bool hidden) { l->ToBackground(hidden); });
-    web::RunFrames([l] { return l->Step(); });
+    web::RunFrames([l, hooks, begun = false]() mutable {
+      if (!begun) {
+        if (!web::StartPacksIn()) return true;
+        begun = true;
+        if (!l->ReadBuildTable() || !l->BeginPlay(hooks)) return false;
+      }
+      return l->Step();
+    });
     return 0;
   }
+  bool started = loop->BeginPlay(hooks);
   while (started && loop->Step()) {
   }
   int status = loop->status;

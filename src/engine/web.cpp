@@ -98,6 +98,8 @@ bool ScenePacksIn(const std::string& name) {
   return EM_ASM_INT({ return Module.rrScenePacksIn ? Module.rrScenePacksIn(UTF8ToString($0)) : 1; }, name.c_str()) != 0;
 }
 
+bool StartPacksIn() { return EM_ASM_INT({ return Module.rrStartPacksIn ? Module.rrStartPacksIn() : 1; }) != 0; }
+
 void TouchThroughThePage() {
   if (!EM_ASM_INT({ return Module.rrFinger ? 1 : 0; })) return;
   Player::finger = [](const PointerInput& e) {

@@ -22,6 +22,8 @@ void PrepareStore();
 void WaitForScenePacks();
 // Every pack the scene needs is in (asks, and fetches nothing).
 bool ScenePacksIn(const std::string& name);
+// The packs the first scene needs are in (they come after the wasm).
+bool StartPacksIn();
 // The built-in player's finger goes through the page when it asks for it
 // (Module.rrFinger, the browser test): the page touches the screen where the
 // player would have pressed, so its play takes the browser's real touch path.
@@ -51,6 +53,7 @@ inline std::string DataDir() { return {}; }
 inline void PrepareStore() {}
 inline void WaitForScenePacks() {}
 inline bool ScenePacksIn(const std::string&) { return true; }
+inline bool StartPacksIn() { return true; }
 inline void TouchThroughThePage() {}
 inline void PageSize(int&, int&) {}
 inline void RunFrames(std::function<bool()>) {}
