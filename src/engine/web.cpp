@@ -136,6 +136,15 @@ void SetPortrait(bool upright) {
 }
 
 void FrameShown() {
+  // When each scene was first on the screen (the browser test's figures).
+  static std::string drawn;
+  if (const std::string& now = World::Get().activeSceneName(); now != drawn) {
+    drawn = now;
+    EM_ASM({
+      var k = 'drawn ' + UTF8ToString($0);
+      if (window.rrTimes && !window.rrTimes[k]) window.rrTimes[k] = performance.now();
+    }, drawn.c_str());
+  }
   if (g_shown) return;
   g_shown = true;
   EM_ASM({ if (Module.rrFirstFrame) Module.rrFirstFrame(); });

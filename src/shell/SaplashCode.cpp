@@ -27,8 +27,9 @@ void SaplashCode::Start() {
   // The menu is read ahead while the bar fills.
   const auto& scenes = World::Get().buildScenes;
   if (scenes.size() > 2) World::Get().ReadAhead(scenes[2]);
-  // Time since the first frame, up to this one (its own length comes in Update).
-  elapsed_ = Input::touchCount() == 0 ? std::clamp(Time::wallTime - Time::frameSeconds, 0.0, kHalf) : 0;
+  // Time since the first frame (the splash starts at the end of a frame,
+  // after its load: the next Update counts from there).
+  elapsed_ = Input::touchCount() == 0 ? std::min(Time::wallTime, kHalf) : 0;
 }
 
 void SaplashCode::Update() {

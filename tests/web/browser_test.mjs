@@ -409,6 +409,8 @@ try {
   const slowMenu = await slow.waitScene('2.MainMenuScene', 40);
   check(slowMenu, 'a mid phone reaches the menu');
   const slowMenuAt = await slow.page.evaluate(() => performance.now());
+  // When the game itself first drew the splash and the menu.
+  const slowDrawn = await slow.page.evaluate(() => [window.rrTimes['drawn 1.SplashScene'], window.rrTimes['drawn 2.MainMenuScene']]);
   await slow.page.waitForFunction(() => window.rrTimes.allPacks, { timeout: 120000 });
   const slowAll = await slow.page.evaluate(() => window.rrTimes.allPacks);
   await sleep(500);
@@ -443,7 +445,9 @@ try {
   for (const p of problems) check(false, p);
   check(problems.length === 0, 'no console errors or uncaught exceptions');
   console.log(`figures, mid phone (10 Mbit/s, 70 ms, CPU 4x slower), first visit: first frame ${slowFirst.toFixed(0)} ms, ` +
-              `menu ${slowMenuAt.toFixed(0)} ms (the splash's 8 s included), every pack in ${slowAll.toFixed(0)} ms, ` +
+              `splash drawn ${(slowDrawn[0] || 0).toFixed(0)} ms, menu drawn ${(slowDrawn[1] || 0).toFixed(0)} ms ` +
+              `(${((slowDrawn[1] || 0) - slowFirst).toFixed(0)} ms after the first frame; seen by the test at ${slowMenuAt.toFixed(0)} ms), ` +
+              `every pack in ${slowAll.toFixed(0)} ms, ` +
               `${(wire / 1e6).toFixed(2)} MB over the wire`);
   console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
               `(consent tapped, the splash's own 8 s included); workshop frame ${mean.toFixed(1)} ms mean, ` +
