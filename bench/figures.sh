@@ -5,7 +5,8 @@
 #     (the end-to-end test's run) and its peak memory;
 #   - windowed (under xvfb-run): for the busiest scene of each subsystem,
 #     rr_bench --scene (bench/scene_bench.cpp): time to the first frame next
-#     to a bare SDL window's, cost per frame, peak memory;
+#     to a bare SDL window's, cost per frame, peak memory; the memory of
+#     each scene of a whole level; the first frame of a first run;
 #   - the size of the executable and of the shipped assets;
 #   - with --build: a build from scratch on 2 cores (taskset -c 0,1).
 # Usage: bench/figures.sh [BUILD_DIR] [--build]
@@ -52,6 +53,14 @@ if [ -x "$BUILD/rr_bench" ] && [ -f "$ROOT/bench/scene_bench.cpp" ]; then
   done
 else
   echo "  (rr_bench --scene is not in this build)"
+fi
+if [ -x "$BUILD/rr_bench" ]; then
+  echo "== windowed memory of a whole level (workshop back to the workshop), scene by scene"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD/rr_bench" --scene 5.AmbulanceWorkingScene --level 1 \
+    --until 4.LevelSelection 2>&1 | sed 's/^/  /' || true
+  echo "== the first frame of a first run (no store, the consent form)"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD/rr_bench" --scene 0.ConsentScene --first-run --frames 60 \
+    --starts 9 2>&1 | grep -E "first frame|peak memory" | sed 's/^/  /' || true
 fi
 echo "== windowed peak memory of the game itself (30 s of autoplay from the start)"
 xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/time -f "%M" -o "$TMP/wtime" \
