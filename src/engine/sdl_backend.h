@@ -168,8 +168,9 @@ class SdlRenderer : public Renderer {
   // Make, keep or drop the base, and draw it in place of what it holds.
   void Base(bool all);
   void DropBase();
-  // Draw the frame's pieces that show in region r, clipped to it; the
-  // pixels it fills (with draw false: would fill, drawing nothing).
+  // Draw the frame's pieces that show in region r, clipped to it; what
+  // that costs, in pixels of a plain copy (with draw false: would cost,
+  // drawing nothing).
   double DrawRegion(const PixelRect& r, bool clip, bool draw = true);
   void Geometry(SDL_Texture* tex, bool blend, int filter, const int* idx, int ni);
   SpriteTex OwnSprite(DecodedArt& d);

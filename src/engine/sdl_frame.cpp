@@ -97,6 +97,12 @@ bool Subtract(const Box& in, const Box& out, std::array<Box, N>& parts, int& n) 
   return true;
 }
 
+// What filling a pixel costs against a plain copy (a picture a texel to a
+// pixel, unblended: the kept frame to the screen): blending reads what is
+// there, and smooth sampling reads four texels (as measured on Mesa's
+// software GL).
+double Weight(bool blended, bool smooth) { return (blended ? 1.3 : 1.0) * (smooth ? 1.4 : 1.0); }
+
 // What a piece's opaque core replaces for sure, on whole pixels.
 Box CoreBox(float cx0, float cy0, float cx1, float cy1) {
   return {std::ceil(cx0 - kEps), std::ceil(cy0 - kEps), std::floor(cx1 + kEps), std::floor(cy1 + kEps)};
@@ -253,7 +259,7 @@ double SdlRenderer::DrawRegion(const PixelRect& r, bool clip, bool draw) {
         if (draw) ++stats.skipped;
         continue;
       }
-      filled += box.area();
+      filled += box.area() * Weight(!(p.opaque && own && big), p.filter != 1);
       if (!draw) continue;
       run(p, !(p.opaque && own && big));
       batch_.insert(batch_.end(), idx_.begin() + p.ibegin, idx_.begin() + p.ibegin + p.icount);
@@ -268,7 +274,8 @@ double SdlRenderer::DrawRegion(const PixelRect& r, bool clip, bool draw) {
     const Box core = !p.opaque && own && big && p.cx0 < p.cx1 ? CoreBox(p.cx0, p.cy0, p.cx1, p.cy1) : Box{0, 0, 0, 0};
     const bool whole = np == 1 && parts[0].x0 <= p.x0 + kEps && parts[0].y0 <= p.y0 + kEps &&
                        parts[0].x1 >= p.x1 - kEps && parts[0].y1 >= p.y1 - kEps;
-    for (int k = 0; k < np; ++k) filled += parts[size_t(k)].area();
+    const double weight = core.empty() ? Weight(!(p.opaque && own && big), false) : (1 + Weight(true, false)) / 2;
+    for (int k = 0; k < np; ++k) filled += parts[size_t(k)].area() * weight;
     if (!draw) continue;
     if (core.empty()) {
       run(p, !(p.opaque && own && big));
@@ -455,7 +462,7 @@ void SdlRenderer::Flush() {
     double kept = software_ ? 0.0 : double(screen), whole = DrawRegion(all, false, false);
     for (const PixelRect& r : regions_) kept += DrawRegion(r, true, false);
     if (stale_) direct = kept >= whole * 0.75;
-    else direct = whole < kept;
+    else direct = whole < kept * 0.9;
     if (direct || stale_) regions_.assign(1, all);
   }
   stats.regions = int(regions_.size());
