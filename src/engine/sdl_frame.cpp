@@ -461,7 +461,7 @@ void SdlRenderer::Flush() {
     const PixelRect all{0, 0, outW_, outH_};
     double kept = software_ ? 0.0 : double(screen), whole = DrawRegion(all, false, false);
     for (const PixelRect& r : regions_) kept += DrawRegion(r, true, false);
-    if (stale_) direct = kept >= whole * 0.75;
+    if (stale_) direct = kept >= whole * 0.9;  // once more whole, into the kept frame, pays in a few frames
     else direct = whole < kept * 0.9;
     if (direct || stale_) regions_.assign(1, all);
   }
