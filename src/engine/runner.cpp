@@ -538,6 +538,9 @@ struct Loop {
   SDL_Window* window = nullptr;
   std::unique_ptr<SdlRenderer> renderer;
   std::unique_ptr<MixerBackend> mixer;
+  // In the browser, what stands in for the sound until it opens.
+  std::unique_ptr<AudioBackend> soundStandIn;
+  bool soundOpen = false;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   double coveredTime = 0;
   bool shot = false, resized = false;
@@ -553,6 +556,8 @@ struct Loop {
     if (mixer) mixer->Pause(away || w.paused());  // sounds and music wait where they are
     for (auto& fn : App::onPause) fn(away);
   }
+  // The sound output (once; the recorder where there is none).
+  void OpenSound();
   void HandleEvent(const SDL_Event& e);
   // The build table (false, said, when it cannot be read).
   bool ReadBuildTable();
@@ -561,6 +566,44 @@ struct Loop {
   // One frame; false when the game is over.
   bool Step();
   void Shutdown();
+};
+
+void Loop::OpenSound() {
+  if (soundOpen) return;
+  soundOpen = true;
+  mixer = std::make_unique<MixerBackend>();
+  if (mixer->ok()) {
+    Audio::SetBackend(mixer.get());
+    if (background || w.paused()) mixer->Pause(true);  // held as the game is
+    World::Get().onSceneStarted.push_back([m = mixer.get()](const std::string&) { m->ForgetUnused(); });
+  } else {
+    Audio::SetBackend(nullptr);
+  }
+  web::Mark("audio");
+}
+
+// In the browser the sound opens once the first frame is on the screen
+// (making the page's audio context takes a tenth of a second on a slow
+// phone), or at the first sound asked for before that: this stands in
+// until then. Before anything plays there is no voice to stop or change
+// and no clip to forget; a pause is kept for the output when it opens.
+class SoundWhenAsked : public AudioBackend {
+ public:
+  explicit SoundWhenAsked(Loop& l) : loop_(l) {}
+  int Play(const std::string& clip, bool loop, float volume) override {
+    loop_.OpenSound();
+    AudioBackend& out = Audio::Backend();
+    if (paused_) out.Pause(true);
+    return out.Play(clip, loop, volume);
+  }
+  void Stop(int) override {}
+  void SetVolume(int, float) override {}
+  bool Playing(int) override { return false; }
+  void Pause(bool paused) override { paused_ = paused; }
+
+ private:
+  Loop& loop_;
+  bool paused_ = false;
 };
 
 void Loop::HandleEvent(const SDL_Event& e) {
@@ -684,6 +727,7 @@ bool Loop::Step() {
     if (opt.probe) opt.probe(FrameStage::Present);
     renderer->Present();
     web::FrameShown();
+    if (web::kBrowser && !soundOpen && !opt.headless) OpenSound();
   }
   if (opt.probe) opt.probe(FrameStage::Done);
   return !atEnd && !App::quitRequested;
@@ -867,12 +911,12 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     int pw = 0, ph = 0;
     loop->renderer->OutputSize(pw, ph);
     Refit(pw, ph);
-    loop->mixer = std::make_unique<MixerBackend>();
-    if (loop->mixer->ok()) {
-      Audio::SetBackend(loop->mixer.get());
-      World::Get().onSceneStarted.push_back([m = loop->mixer.get()](const std::string&) { m->ForgetUnused(); });
+    if (web::kBrowser) {
+      loop->soundStandIn = std::make_unique<SoundWhenAsked>(*loop);
+      Audio::SetBackend(loop->soundStandIn.get());
+    } else {
+      loop->OpenSound();
     }
-    web::Mark("audio");
     App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   } else {
     Screen::Resize(1920, 1080);
