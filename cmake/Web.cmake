@@ -28,7 +28,8 @@ rr_web_imported(box2d::box2d libbox2d.a)
 rr_web_imported(SQLite::SQLite3 libsqlite3.a)
 rr_web_imported(nlohmann_json::nlohmann_json)
 
-# The page's half lives in web/: pre.js runs before the game (IndexedDB).
+# The page's half lives in web/: pre.js runs before the game (IndexedDB),
+# audio.js plays the game's sound.
 function(rr_web_link target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
@@ -40,6 +41,6 @@ function(rr_web_link target)
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     # SDL's audio and events call these from its inline JavaScript.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-funcs.json"
-    "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+    "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js" "--pre-js=${CMAKE_SOURCE_DIR}/web/audio.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/audio.js")
 endfunction()

@@ -132,6 +132,17 @@ rr_web_deps() {
     echo "$emv" > "$stamp"
     built="$built $pkg($(( $(date +%s) - t0 ))s)"
   done
+  # In the browser the game decodes its Ogg Vorbis clips with SDL_mixer's
+  # own decoder (stb_vorbis, inside libSDL2_mixer.a): its header, from the
+  # same source.
+  if [ ! -f "$RR_WEB_PREFIX/include/stb/stb_vorbis.h" ]; then
+    [ -n "$(find "$RR_WEB_SRC/libsdl2-mixer" -mindepth 1 -maxdepth 1 -type d 2>/dev/null)" ] || rr_web_enable_sources
+    local mixer
+    mixer=$(rr_web_fetch libsdl2-mixer) || exit 1
+    mkdir -p "$RR_WEB_PREFIX/include/stb"
+    cp "$mixer/src/codecs/stb_vorbis/stb_vorbis.h" "$RR_WEB_PREFIX/include/stb/" ||
+      { echo "scripts/web: no stb_vorbis.h in $mixer" >&2; exit 1; }
+  fi
   # nlohmann-json is headers only: Debian's copy serves the wasm build as it is.
   if [ ! -d "$RR_WEB_PREFIX/include/nlohmann" ]; then
     [ -d /usr/include/nlohmann ] || { echo "scripts/web: /usr/include/nlohmann is missing (nlohmann-json3-dev)" >&2; exit 1; }

@@ -792,7 +792,115 @@ void SdlRenderer::Draw(const DrawList& list) {
 
 
 // ------------------------------------------------------------ audio
+#ifdef __EMSCRIPTEN__
+// SDL_mixer's own Ogg Vorbis decoder (stb_vorbis, built into the wasm
+// libSDL2_mixer), declared by its own header (scripts/web-deps.sh puts it
+// beside the libraries), with the options SDL_mixer builds it with.
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_SDL 1
+#define STB_VORBIS_NO_STDIO 1
+#define STB_VORBIS_NO_CRT 1
+#define STB_VORBIS_NO_PUSHDATA_API 1
+#include <stb/stb_vorbis.h>
+
+namespace {
+// In the browser no SDL audio device is opened (see the constructor), and
+// SDL_mixer loads no clip without one: a clip is decoded here into the
+// mix's format, in a chunk Mix_FreeChunk lets go of as it does of its own.
+Mix_Chunk* DecodeChunk(const std::string& bytes, bool wav, int rate, int channels, std::string& why) {
+  SDL_AudioSpec have{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (wav) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &have, &buf, &len)) {
+      why = std::string("the decoder cannot read it: ") + SDL_GetError();
+      return nullptr;
+    }
+  } else {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_rwops(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &error, nullptr);
+    if (!v) {
+      why = "the Ogg Vorbis decoder cannot read it (error " + std::to_string(error) + ")";
+      return nullptr;
+    }
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int ch = info.channels;
+    std::vector<int16_t> pcm;
+    for (;;) {
+      const size_t at = pcm.size();
+      pcm.resize(at + 4096 * size_t(ch));
+      int frames = stb_vorbis_get_samples_short_interleaved(v, ch, pcm.data() + at, 4096 * ch);
+      pcm.resize(at + size_t(std::max(frames, 0)) * size_t(ch));
+      if (frames <= 0) break;
+    }
+    stb_vorbis_close(v);
+    if (ch < 1 || pcm.empty()) {
+      why = "the Ogg Vorbis decoder found no sound in it";
+      return nullptr;
+    }
+    have.freq = int(info.sample_rate);
+    have.format = AUDIO_S16SYS;
+    have.channels = Uint8(ch);
+    len = Uint32(pcm.size() * sizeof(int16_t));
+    buf = static_cast<Uint8*>(SDL_malloc(len));
+    if (!buf) {
+      why = "no memory for it";
+      return nullptr;
+    }
+    std::memcpy(buf, pcm.data(), len);
+  }
+  SDL_AudioCVT cvt;
+  int conv = SDL_BuildAudioCVT(&cvt, have.format, have.channels, have.freq, AUDIO_S16SYS, Uint8(channels), rate);
+  if (conv < 0) {
+    SDL_free(buf);
+    why = std::string("its format cannot be converted: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (conv > 0) {
+    cvt.len = int(len);
+    cvt.buf = static_cast<Uint8*>(SDL_malloc(size_t(len) * size_t(cvt.len_mult)));
+    if (!cvt.buf) {
+      SDL_free(buf);
+      why = "no memory to convert it";
+      return nullptr;
+    }
+    std::memcpy(cvt.buf, buf, len);
+    SDL_free(buf);
+    SDL_ConvertAudio(&cvt);
+    buf = cvt.buf;
+    len = Uint32(cvt.len_cvt);
+  }
+  auto* c = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+  if (!c) {
+    SDL_free(buf);
+    why = "no memory for it";
+    return nullptr;
+  }
+  c->allocated = 1;
+  c->abuf = buf;
+  c->alen = len;
+  c->volume = MIX_MAX_VOLUME;
+  return c;
+}
+}  // namespace
+#endif
+
 MixerBackend::MixerBackend(Output out) : output_(out) {
+  if (web::kBrowser && out == Output::Device) {
+    // The browser: SDL's audio device would play through a
+    // ScriptProcessorNode, which browsers have deprecated. The page plays
+    // the mix instead (web/audio.js: an AudioWorklet, started by the first
+    // touch) and asks for its samples here; the clips keep the rate and the
+    // one channel they are made with, and the browser resamples the output.
+    mix_.Configure(22050, 1);
+    web::StartAudio(22050, 1, [this](int16_t* samples, int frames) {
+      if (paused_) std::memset(samples, 0, size_t(frames) * size_t(mix_.channels()) * sizeof(int16_t));
+      else mix_.Render(samples, frames);
+    });
+    page_ = true;
+    ok_ = true;
+    return;
+  }
   if (out == Output::Offline) {
     // Nothing is heard: SDL's dummy driver stands in for the device, so the
     // clips decode to the very samples the game would play.
@@ -836,10 +944,12 @@ MixerBackend::MixerBackend(Output out) : output_(out) {
 
 MixerBackend::~MixerBackend() {
   if (!ok_) return;
-  Mix_HookMusic(nullptr, nullptr);
+  if (page_) web::StopAudio();
+  else Mix_HookMusic(nullptr, nullptr);
   mix_.StopAll();
   for (auto& [k, c] : chunks_)
     if (c) Mix_FreeChunk(c);
+  if (page_) return;
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -861,8 +971,14 @@ Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
   bool wav = path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
   Mix_Chunk* c = nullptr;
   if (ReadMedia(path, wav ? MediaKind::Wav : MediaKind::Ogg, bytes, why)) {
-    c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!c) why = std::string("the decoder cannot read it: ") + Mix_GetError();
+#ifdef __EMSCRIPTEN__
+    if (page_) c = DecodeChunk(bytes, wav, mix_.rate(), mix_.channels(), why);
+    else
+#endif
+    {
+      c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+      if (!c) why = std::string("the decoder cannot read it: ") + Mix_GetError();
+    }
   }
   if (!c) ReportDamagedMedia(path, why, "it stays silent");
   chunks_[id] = c;

@@ -236,7 +236,8 @@ class SdlRenderer : public Renderer {
 // The sound output: SDL_mixer opens the device and decodes the clips; the
 // game's own mix (engine/mix.h) sums them, ducks the loops under speech and
 // limits the sum. Offline, no device plays: the audio driver is SDL's dummy,
-// and the samples come only when Render asks (a recording, a test).
+// and the samples come only when Render asks (a recording, a test). In the
+// browser the page plays the mix (web::StartAudio) and no SDL device opens.
 class MixerBackend : public AudioBackend {
  public:
   enum class Output { Device, Offline };
@@ -261,6 +262,7 @@ class MixerBackend : public AudioBackend {
   static void Fill(void* self, uint8_t* stream, int len);
   Mix_Chunk* Chunk(const std::string& id);
   bool ok_ = false;
+  bool page_ = false;  // the browser's page plays the mix
   Output output_;
   std::atomic<bool> paused_{false};
   std::map<std::string, Mix_Chunk*> chunks_;

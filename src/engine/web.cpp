@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/art.h"
@@ -31,6 +32,10 @@ bool g_shown = false;
 // calls, not the browser's compositing), in milliseconds.
 double g_work[120] = {};
 int g_workCount = 0;
+// The sound output's source and the samples it last made for the page.
+std::function<void(int16_t*, int)> g_audio;
+std::vector<int16_t> g_audioOut;
+constexpr int kAudioMaxFrames = 16384;
 
 void Frame() {
   // Nothing may escape into the page: a fault in a frame is reported (once)
@@ -52,7 +57,7 @@ void Away() {
   bool away = g_pageHidden || g_portrait;
   if (g_hidden) g_hidden(away);
   // Sounds wait with the game: the audio context stops while it is away.
-  EM_ASM({ if (Module.rrPageHidden) Module.rrPageHidden($0); }, away);
+  EM_ASM({ if (Module.rrAudioAway) Module.rrAudioAway($0); }, away);
 }
 
 EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -135,6 +140,17 @@ void SetPortrait(bool upright) {
   Away();
 }
 
+void StartAudio(int rate, int channels, std::function<void(int16_t*, int)> render) {
+  g_audio = std::move(render);
+  g_audioOut.assign(size_t(kAudioMaxFrames) * size_t(channels), 0);
+  EM_ASM({ if (Module.rrAudioStart) Module.rrAudioStart($0, $1); }, rate, channels);
+}
+
+void StopAudio() {
+  g_audio = nullptr;
+  EM_ASM({ if (Module.rrAudioStop) Module.rrAudioStop(); });
+}
+
 void FrameShown() {
   // When each scene was first on the screen (the browser test's figures).
   static std::string drawn;
@@ -182,6 +198,14 @@ EMSCRIPTEN_KEEPALIVE double rr_web_frame_work_ms() {
 // the turn-the-phone picture, then goes on where it was.
 EMSCRIPTEN_KEEPALIVE void rr_web_portrait(int upright) {
   rr::web::SetPortrait(upright != 0);
+}
+// The sound output's next `frames` frames (web/audio.js asks as its queue
+// runs low): where they are in the wasm's memory, or 0 without a source.
+EMSCRIPTEN_KEEPALIVE int16_t* rr_web_audio_render(int frames) {
+  using namespace rr::web;
+  if (!g_audio || frames <= 0 || frames > kAudioMaxFrames) return nullptr;
+  g_audio(g_audioOut.data(), frames);
+  return g_audioOut.data();
 }
 // Game time since the start, in seconds (it holds while the game is away).
 EMSCRIPTEN_KEEPALIVE double rr_web_time() { return rr::Time::time; }

@@ -3,6 +3,7 @@
 // app in the background, and the settings store lives in the browser's
 // IndexedDB. On the desktop every call here does nothing.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,12 @@ void Mark(const char* name);
 // How long the game's own work took in the last frames (at most 120), ms.
 int FrameWorkSamples();
 double FrameWork(int i);
+// The sound output: the page (web/audio.js) plays `rate` frames a second
+// of `channels` interleaved 16-bit samples through an AudioWorklet, from
+// the first touch on, and calls render on this thread for the next frames
+// whenever its queue runs low. StopAudio lets go of render.
+void StartAudio(int rate, int channels, std::function<void(int16_t* samples, int frames)> render);
+void StopAudio();
 #else
 inline constexpr bool kBrowser = false;
 inline std::string DataDir() { return {}; }
@@ -60,6 +67,8 @@ inline void RunFrames(std::function<bool()>) {}
 inline void OnPageHidden(std::function<void(bool)>) {}
 inline void FrameShown() {}
 inline void Mark(const char*) {}
+inline void StartAudio(int, int, std::function<void(int16_t*, int)>) {}
+inline void StopAudio() {}
 #endif
 
 }  // namespace rr::web
