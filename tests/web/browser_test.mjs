@@ -32,6 +32,8 @@ const failures = [];
 const problems = [];  // console errors and uncaught exceptions
 const notes = new Set();  // the browser's own console warnings
 let adsClosed = 0;
+let audioFigures = 'audio: not measured';
+let playFigures = 'level 1 by touch: left out (RR_WEB_PLAY_LEVEL=0)';
 function check(ok, what) {
   if (!ok) failures.push(what);
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -86,7 +88,10 @@ async function phonePage(browser, tag = '') {
     const t = m.type(), text = m.text();
     // The game's own warnings fail the test like errors; the browser's (its
     // software GL's stalls, a deprecated API SDL uses) are listed once.
-    if (t === 'error' || ((t === 'warn' || t === 'warning') && text.includes('rescue-ride'))) problems.push(`console ${t}${tag}: ${text}`);
+    // So do the deprecated ScriptProcessorNode (SDL's audio used it) and an
+    // audio context started before a gesture.
+    if (t === 'error' || ((t === 'warn' || t === 'warning') &&
+                          /rescue-ride|ScriptProcessorNode|AudioContext was not allowed/.test(text))) problems.push(`console ${t}${tag}: ${text}`);
     else if (t === 'warn' || t === 'warning') notes.add(text.replace(/0x[0-9a-f]+/g, '0x…'));
   });
   page.on('pageerror', (e) => problems.push(`uncaught exception${tag}: ` + (e && e.message ? e.message : e)));
@@ -188,14 +193,63 @@ try {
   const noScroll = await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0 && document.scrollingElement.scrollTop === 0);
   check(noScroll, 'the page does not scroll');
 
+  // The sound: nothing may start before a touch (browsers allow none); the
+  // first touch starts it, through the AudioWorklet (web/audio.js), which
+  // counts the blocks it played and those with something to hear in them.
+  const audio = () => page.evaluate(() => window.rrTimes.audio || { mode: '', state: '', blocks: 0, loud: 0, dry: 0 });
+  const silentMenu = await audio();
+  check(silentMenu.state !== 'running', `no sound before the first touch (audio "${silentMenu.mode}" ${silentMenu.state})`);
+
   // Music off in the settings popup, then close it.
   await tap('Canvas/SettingsButton');
   await sleep(800);
+  const started = await audio();
+  check(started.mode === 'worklet' && started.state === 'running',
+        `the first touch starts the sound through an AudioWorklet (audio "${started.mode}" ${started.state})`);
+  await sleep(1000);
+  const withMusic = await audio();
+  const musicHeard = withMusic.loud - started.loud, musicBlocks = withMusic.blocks - started.blocks;
+  check(musicBlocks > 0 && musicHeard >= musicBlocks * 0.9,
+        `the menu's music is heard (${musicHeard} of ${musicBlocks} blocks in a second have sound)`);
   await tap('Canvas/SettingsPopup/Panel/MusicButton');
   check((await setting('Music')) === 1, 'music switched off by touch (stored as Music 1)');
   await shot('4-settings.png');
-  await tap('Canvas/SettingsPopup/Panel/CloseButton');
+  // With the music off the menu is quiet, and the close button's click is heard.
+  await sleep(1500);
+  const quiet0 = await audio();
+  await sleep(600);
+  const quiet1 = await audio();
+  await tap('Canvas/SettingsPopup/Panel/CloseButton', 450);
+  const clicked = await audio();
+  const quietHeard = quiet1.loud - quiet0.loud, clickHeard = clicked.loud - quiet1.loud;
+  check(quietHeard <= 2 && clickHeard >= 10,
+        `music off, the menu is quiet (${quietHeard} of ${quiet1.blocks - quiet0.blocks} blocks have sound) and a tap ` +
+        `on the close button is heard (${clickHeard} of ${clicked.blocks - quiet1.blocks})`);
   await sleep(800);
+
+  // In the background the sound waits (the context is suspended) and comes
+  // back where it was: no burst of what was missed, the queue no longer
+  // than its lead.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(500);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  const away0 = await audio();
+  await sleep(1500);
+  const away1 = await audio();
+  check(hidden === 'hidden' && away1.state === 'suspended' && away1.blocks - away0.blocks <= 4,
+        `in the background the sound waits (page ${hidden}, audio ${away1.state}, ${away1.blocks - away0.blocks} blocks played)`);
+  await page.bringToFront();
+  await other.close();
+  await sleep(1500);
+  const back0 = await audio();
+  await sleep(1000);
+  const back1 = await audio();
+  check(back1.state === 'running' && back1.blocks > back0.blocks && back1.mostQueued <= back1.lead + 0.05,
+        `back from the background the sound goes on (audio ${back1.state}, ${back1.blocks - back0.blocks} blocks ` +
+        `in a second; the queue at most ${(back1.mostQueued * 1000).toFixed(0)} ms, its lead ${(back1.lead * 1000).toFixed(0)} ms)`);
+  audioFigures = `audio: ${back1.blocks - back0.blocks} blocks of 128 frames a second at ${back1.rate} Hz, ` +
+                 `lead ${(back1.lead * 1000).toFixed(0)} ms, ran dry ${back1.dry} times`;
 
   await tap('Canvas/PlayButton');
   check(await waitScene('4.LevelSelection', 15), 'play leads through the loading bar to level selection');
@@ -317,12 +371,21 @@ try {
   // the clinic and the washing back to level selection, with the second
   // level open. At the fuel station the app is reloaded: it comes back
   // where the store says (level 1 open, level 2 not yet) and plays on.
-  // It takes many minutes at SwiftShader's frame rate: RR_WEB_PLAY_LEVEL=1 asks for it.
-  if (process.env.RR_WEB_PLAY_LEVEL === '1') {
+  // The phone's screen here has one pixel to a CSS pixel: the same layout
+  // and touch places, a seventh of the pixels for SwiftShader to fill (at
+  // the phone's 2.625 it draws 8 to 10 frames a second, and the level takes
+  // over 15 minutes). RR_WEB_PLAY_LEVEL=0 leaves it out.
+  if (process.env.RR_WEB_PLAY_LEVEL !== '0') {
+  const playStart = Date.now();
   const playProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
   browser = await launch(playProfile);
   const play = await phonePage(browser, ' (level by touch)');
+  await play.page.setViewport({ ...phone, deviceScaleFactor: 1 });
   await play.page.evaluateOnNewDocument(() => {
+    // The page's frames, counted for the figures.
+    window.rrFrames = 0;
+    const count = () => { ++window.rrFrames; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
     window.rrFingerSteps = [];
     // The player's resting second finger works nothing: it is left out.
     window.rrTestFinger = (type, x, y, finger) => { if (!finger) window.rrFingerSteps.push([type, x, y]); };
@@ -330,6 +393,7 @@ try {
   await play.page.goto(url + '?arg=--autoplay&arg=--scene&arg=2.MainMenuScene', { waitUntil: 'load' });
   await play.ready();
   const visited = [];
+  let playLoaded = Date.now();
   let reloaded = false, fingerDown = false, stepsDone = 0, storeAtReload = null;
   const until = Date.now() + 900 * 1000;
   for (;;) {
@@ -358,6 +422,7 @@ try {
       if (fingerDown) { await play.touch('touchEnd', []); fingerDown = false; }
       await play.page.reload({ waitUntil: 'load' });
       await play.ready();
+      playLoaded = Date.now();
       const back = [await play.setting('UnlockedLevels0'), await play.setting('UnlockedLevels1')];
       check(JSON.stringify(back) === JSON.stringify(storeAtReload) && back[0] === 1 && back[1] !== 1,
             `a reload at the fuel station comes back where the store says (levels 1 and 2: ${back.join(', ')})`);
@@ -375,6 +440,8 @@ try {
   check(JSON.stringify(played) === JSON.stringify(route),
         `after the reload level 1 is played through by touch (${played.join(' > ')}; ${stepsDone} touch steps)`);
   await play.shot('11-level-played.png');
+  const playFrames = await play.page.evaluate(() => window.rrFrames);
+  const playedAt = Date.now();
   check((await play.setting('UnlockedLevels1')) === 1, 'washing the ambulance opened level 2');
   await play.page.reload({ waitUntil: 'load' });
   await play.ready();
@@ -382,6 +449,8 @@ try {
   await browser.close();
   browser = null;
   fs.rmSync(playProfile, { recursive: true, force: true });
+  playFigures = `level 1 by touch in ${((Date.now() - playStart) / 1000).toFixed(0)} s, ` +
+                `${(playFrames / ((playedAt - playLoaded) / 1000)).toFixed(1)} frames a second after the reload`;
   }
 
   // --- a mid phone on a first visit: 10 Mbit/s with 70 ms each way, the
@@ -449,6 +518,7 @@ try {
               `(${((slowDrawn[1] || 0) - slowFirst).toFixed(0)} ms after the first frame; seen by the test at ${slowMenuAt.toFixed(0)} ms), ` +
               `every pack in ${slowAll.toFixed(0)} ms, ` +
               `${(wire / 1e6).toFixed(2)} MB over the wire`);
+  console.log(`figures: ${playFigures}; ${audioFigures}`);
   console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
               `(consent tapped, the splash's own 8 s included); workshop frame ${mean.toFixed(1)} ms mean, ` +
               `${p95.toFixed(1)} ms p95 over ${frames.length} frames, of it the game's own work ${work.toFixed(1)} ms; ` +
