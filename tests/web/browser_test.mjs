@@ -33,6 +33,7 @@ const problems = [];  // console errors and uncaught exceptions
 const notes = new Set();  // the browser's own console warnings
 let adsClosed = 0;
 let audioFigures = 'audio: not measured';
+let slowAudio = '';
 let playFigures = 'level 1 by touch: left out (RR_WEB_PLAY_LEVEL=0)';
 function check(ok, what) {
   if (!ok) failures.push(what);
@@ -222,7 +223,7 @@ try {
   await tap('Canvas/SettingsPopup/Panel/CloseButton', 450);
   const clicked = await audio();
   const quietHeard = quiet1.loud - quiet0.loud, clickHeard = clicked.loud - quiet1.loud;
-  check(quietHeard <= 2 && clickHeard >= 10,
+  check(quietHeard <= 2 && clickHeard >= 5,  // the click is 45 ms: 8 blocks
         `music off, the menu is quiet (${quietHeard} of ${quiet1.blocks - quiet0.blocks} blocks have sound) and a tap ` +
         `on the close button is heard (${clickHeard} of ${clicked.blocks - quiet1.blocks})`);
   await sleep(800);
@@ -480,6 +481,19 @@ try {
   const slowMenuAt = await slow.page.evaluate(() => performance.now());
   // When the game itself first drew the splash and the menu.
   const slowDrawn = await slow.page.evaluate(() => [window.rrTimes['drawn 1.SplashScene'], window.rrTimes['drawn 2.MainMenuScene']]);
+  // The sound on the slow CPU: started by a touch (the settings button),
+  // then five seconds of the menu's music; how often its queue ran dry and
+  // how far its lead grew are figures (SwiftShader's frames here are far
+  // longer than a phone's GPU makes them).
+  if (slowMenu) {
+    await slow.tap('Canvas/SettingsButton', 1000);
+    const a0 = await slow.page.evaluate(() => window.rrTimes.audio || {});
+    await sleep(5000);
+    const a1 = await slow.page.evaluate(() => window.rrTimes.audio || {});
+    check(a1.mode === 'worklet' && a1.blocks > a0.blocks && a1.loud - a0.loud >= (a1.blocks - a0.blocks) * 0.5,
+          `a mid phone plays the menu's music (${a1.loud - a0.loud} of ${a1.blocks - a0.blocks} blocks with sound)`);
+    slowAudio = `; its sound ran dry ${a1.dry} times in its first 6 s, the lead at ${(a1.lead * 1000).toFixed(0)} ms`;
+  }
   await slow.page.waitForFunction(() => window.rrTimes.allPacks, { timeout: 120000 });
   const slowAll = await slow.page.evaluate(() => window.rrTimes.allPacks);
   await sleep(500);
@@ -517,7 +531,7 @@ try {
               `splash drawn ${(slowDrawn[0] || 0).toFixed(0)} ms, menu drawn ${(slowDrawn[1] || 0).toFixed(0)} ms ` +
               `(${((slowDrawn[1] || 0) - slowFirst).toFixed(0)} ms after the first frame; seen by the test at ${slowMenuAt.toFixed(0)} ms), ` +
               `every pack in ${slowAll.toFixed(0)} ms, ` +
-              `${(wire / 1e6).toFixed(2)} MB over the wire`);
+              `${(wire / 1e6).toFixed(2)} MB over the wire${slowAudio}`);
   console.log(`figures: ${playFigures}; ${audioFigures}`);
   console.log(`figures: first frame ${firstFrame.toFixed(0)} ms, menu ${menuAt.toFixed(0)} ms after navigation ` +
               `(consent tapped, the splash's own 8 s included); workshop frame ${mean.toFixed(1)} ms mean, ` +
