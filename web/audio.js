@@ -179,6 +179,12 @@
     // At the mix's own rate where the browser allows it: it resamples to
     // the speaker's better than a worklet would.
     try { ctx = new AC({ sampleRate: rate, latencyHint: 'interactive' }); } catch (e) { ctx = new AC(); }
+    // A context the system stopped (a phone call on iOS) starts again with
+    // the next touch.
+    ctx.onstatechange = function () {
+      if (ctx && ctx.state !== 'running' && !away && wanted) listen();
+      publish();
+    };
     if (!ctx.audioWorklet || typeof AudioWorkletNode !== 'function') { scriptProcessor(); return; }
     mode = 'starting';
     var url = URL.createObjectURL(new Blob(['(' + worklet.toString() + ')(' + RrQueue.toString() + ');'],
@@ -211,12 +217,15 @@
     if (ctx.state === 'running') gestures.forEach(function (t) { window.removeEventListener(t, unlock, true); });
     publish();
   }
+  function listen() {
+    gestures.forEach(function (t) { window.addEventListener(t, unlock, true); });
+  }
 
   Module['rrAudioStart'] = function (r, ch) {
     rate = r;
     channels = ch;
     wanted = true;
-    gestures.forEach(function (t) { window.addEventListener(t, unlock, true); });
+    listen();
   };
   Module['rrAudioStop'] = function () {
     wanted = false;
