@@ -110,7 +110,7 @@
   // The figures the browser test reads.
   function publish() {
     if (!window.rrTimes) return;
-    window.rrTimes.audio = {
+    window.rrTimes.sound = {
       mode: mode, state: ctx ? ctx.state : '', rate: ctx ? ctx.sampleRate : 0, lead: lead,
       blocks: stats.blocks, loud: stats.loud, dry: stats.dry,
       queued: stats.queued / rate, mostQueued: stats.mostQueued / rate

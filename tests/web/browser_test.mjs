@@ -197,7 +197,7 @@ try {
   // The sound: nothing may start before a touch (browsers allow none); the
   // first touch starts it, through the AudioWorklet (web/audio.js), which
   // counts the blocks it played and those with something to hear in them.
-  const audio = () => page.evaluate(() => window.rrTimes.audio || { mode: '', state: '', blocks: 0, loud: 0, dry: 0 });
+  const audio = () => page.evaluate(() => window.rrTimes.sound || { mode: '', state: '', blocks: 0, loud: 0, dry: 0 });
   const silentMenu = await audio();
   check(silentMenu.state !== 'running', `no sound before the first touch (audio "${silentMenu.mode}" ${silentMenu.state})`);
 
@@ -487,14 +487,14 @@ try {
   // longer than a phone's GPU makes them).
   if (slowMenu) {
     await slow.tap('Canvas/SettingsButton', 1000);
-    const a0 = await slow.page.evaluate(() => window.rrTimes.audio || {});
+    const a0 = await slow.page.evaluate(() => window.rrTimes.sound || {});
     const pageFrames = await slow.page.evaluate(() => new Promise((resolve) => {
       let n = 0;
       const end = performance.now() + 5000;
       const f = (now) => { ++n; if (now < end) requestAnimationFrame(f); else resolve(n); };
       requestAnimationFrame(f);
     }));
-    const a1 = await slow.page.evaluate(() => window.rrTimes.audio || {});
+    const a1 = await slow.page.evaluate(() => window.rrTimes.sound || {});
     check(a1.mode === 'worklet' && a1.blocks > a0.blocks && a1.loud > a0.loud,
           `a mid phone plays the menu's music (${a1.loud - a0.loud} of ${a1.blocks - a0.blocks} blocks with sound)`);
     slowAudio = `; its sound in 5 s of the menu: ${a1.loud - a0.loud} of ${a1.blocks - a0.blocks} blocks heard, ` +
