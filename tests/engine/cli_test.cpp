@@ -2,6 +2,7 @@
 // status 2 and one line that says why (values escaped); good ones start it.
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "exe.h"
 #include "support.h"
@@ -185,7 +186,7 @@ TEST_F(CommandLineTest, WithNoHomeTheFolderUsedIsNamedOnce) {
 // The grown-ups' gate asks a number of the generator that every launch
 // seeds afresh: a child who watched once cannot know the next answer. A
 // scene of the gate alone opens it at once (an animation event), and each
-// launch's trace says what it asks.
+// launch's trace says its seed and what the gate asks.
 TEST_F(CommandLineTest, TheGatesNumberChangesFromLaunchToLaunch) {
   std::string data = enginetest::WriteSceneData(dataDir + "/assets", "Gate", R"({"name": "Gate", "objects": [
       {"name": "Canvas", "canvas": {}, "children": [{"prefab": "ParentalGate"}]},
@@ -195,23 +196,41 @@ TEST_F(CommandLineTest, TheGatesNumberChangesFromLaunchToLaunch) {
   std::filesystem::copy_file(rr::Assets::PrefabPath("ParentalGate"), data + "/prefabs/ParentalGate.json");
   std::filesystem::copy_file(rr::Assets::dataDir + "/config.json", data + "/config.json");
   std::filesystem::copy(rr::Assets::dataDir + "/lang", data + "/lang");
-  auto asked = [&](std::vector<std::string> extra) {
+  struct Launch {
+    std::string seed, number;
+  };
+  auto launch = [&](std::vector<std::string> extra) {
     std::vector<std::string> args = {"--headless", "--scene", "Gate", "--seconds", "0.2", "--trace", "--data-dir",
                                      dataDir + "/game"};
     args.insert(args.end(), extra.begin(), extra.end());
     auto r = RunGame(args, dataDir, {"RESCUE_RIDE_DATA=" + data});
     EXPECT_EQ(r.status, 0) << r.err;
-    size_t at = r.out.find("gate asks for ");
-    EXPECT_NE(at, std::string::npos) << r.out;
-    return at == std::string::npos ? std::string() : r.out.substr(at + 14, 3);
+    Launch l;
+    size_t seed = r.out.find("seed "), asks = r.out.find("gate asks for ");
+    EXPECT_EQ(seed, 0u) << r.out;
+    EXPECT_NE(asks, std::string::npos) << r.out;
+    if (seed == 0) l.seed = r.out.substr(5, r.out.find('\n') - 5);
+    if (asks != std::string::npos) l.number = r.out.substr(asks + 14, 3);
+    return l;
   };
-  std::vector<std::string> numbers;
-  for (int i = 0; i < 21; ++i) numbers.push_back(asked({}));
-  int differ = 0;
-  for (size_t i = 1; i < numbers.size(); ++i) differ += numbers[i] != numbers[i - 1];
-  EXPECT_GE(differ, 19) << "20 pairs of launches";
-  // A replay with the seed a trace gave asks the same.
-  EXPECT_EQ(asked({"--seed", "77"}), asked({"--seed", "77"}));
+  std::vector<Launch> launches;
+  std::set<std::string> seeds, numbers;
+  std::string all;
+  for (int i = 0; i < 21; ++i) {
+    launches.push_back(launch({}));
+    seeds.insert(launches.back().seed);
+    numbers.insert(launches.back().number);
+    all += " " + launches.back().seed + ":" + launches.back().number;
+  }
+  // Seeds from the system never meet in 21 launches (a clock read to the
+  // second, or a fixed seed, repeats them at once).
+  EXPECT_EQ(seeds.size(), 21u) << all;
+  // The three digits come from the seed, so two launches ask the same
+  // number one time in a thousand, by chance: a few of 21 may meet, and a
+  // gate that drew anything but the launch's seed would ask far fewer.
+  EXPECT_GE(numbers.size(), 15u) << all;
+  // A replay with the seed a trace gave asks what that launch asked.
+  EXPECT_EQ(launch({"--seed", launches[0].seed}).number, launches[0].number) << all;
 }
 
 }  // namespace
