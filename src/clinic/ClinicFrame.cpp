@@ -99,6 +99,56 @@ void RemoveComponent(Component* c) {
   if (c) World::Get().Destroy(c);
 }
 
+// The mask's socket, where its tube goes in: this far below the mask's
+// middle, in the mask's units.
+constexpr float kMaskSocketBelow = 50;
+
+// A soft tube (the nebulizer's hose) from its own place, the machine's
+// socket, to `to` (the mask's socket), both in its parent's units. It rises
+// out of the machine's lid and comes up into the mask from below, sagging
+// between the two as a real tube does, so it hangs from the mask instead of
+// lying across the child's face. Its pieces come in four rows, drawn in
+// order: the outline's bands and joints, then the fill's. A band is laid
+// along each chord of the curve (stretched to its length, its own height
+// kept), a joint rounds each bend and the two ends. False when the tube has
+// no such rows (a straight piece, laid by the caller).
+bool LayTube(GameObject* tube, Vec2 to) {
+  GameObject* rows[4] = {tube->Find("OutlineBands"), tube->Find("OutlineJoints"), tube->Find("FillBands"),
+                         tube->Find("FillJoints")};
+  for (GameObject* r : rows)
+    if (!r || r->children().empty()) return false;
+  const Vec2 from = tube->anchoredPosition(), d = to - from;
+  const float reach = d.length();
+  // It leaves the lid straight up and the mask down and towards the
+  // machine, so it is off the child soon after the chin.
+  const float side = d.x < 0 ? 1.f : -1.f;
+  const Vec2 c1 = Vec2{0, reach * 0.35f}, c2 = d + Vec2{side * 0.5f, -0.8f} * (reach * 0.4f);
+  auto at = [&](float t) {
+    const float u = 1 - t;
+    return c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + d * (t * t * t);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto& bands = rows[pass * 2]->children();
+    const auto& joints = rows[pass * 2 + 1]->children();
+    Vec2 last = at(0);
+    for (size_t i = 0; i < joints.size(); ++i) {
+      const Vec2 p = at(joints.size() > 1 ? float(i) / float(joints.size() - 1) : 1.f);
+      joints[i]->setLocalPosition({p.x, p.y, 0});
+      if (i > 0 && i - 1 < bands.size()) {
+        GameObject* band = bands[i - 1];
+        const Vec2 chord = p - last, mid = (p + last) * 0.5f;
+        const float width = band->rectSize().x;
+        band->setLocalPosition({mid.x, mid.y, 0});
+        band->setLocalEuler({0, 0, std::atan2(chord.y, chord.x) * 180.f / float(M_PI)});
+        if (width > 0) band->setLocalScale({chord.length() / width, band->localScale().y, 1});
+      }
+      last = p;
+    }
+  }
+  tube->SetActive(true);
+  return true;
+}
+
 }  // namespace
 
 const ClinicLevel& ClinicLevel::Of(int level) {
@@ -418,9 +468,10 @@ void ClinicFrame::PutOnPatient(GameObject* tool, const char* part, GameObject* p
   const Vec3 w = at->worldPosition();
   MoveWorld(p, {w.x, w.y, p->worldPosition().z}, 0.4f).SetEase(EaseType::Linear).OnComplete([tool, p, smoke] {
     GameObject* hose = tool->Find("Hose");
-    if (hose && hose->parent() == p->parent()) {
-      // from the machine's end of the hose to the mask or cuff, in the
-      // machine's own units
+    if (hose && hose->parent() == p->parent() &&
+        !LayTube(hose, p->anchoredPosition() - Vec2{0, kMaskSocketBelow * p->localScale().y})) {
+      // a straight piece from the machine's end of the hose to the mask or
+      // cuff, in the machine's own units
       const Vec2 d = p->anchoredPosition() - hose->anchoredPosition();
       const float length = std::sqrt(d.x * d.x + d.y * d.y), width = hose->rectSize().x;
       if (width > 0) {

@@ -198,8 +198,10 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   // The nebulizer's mask and the blood-pressure cuff (the tool's child
   // `part`) lie by the machine as it comes in; once it has settled they go
   // onto the patient, at the empty object `place` beside the patient's
-  // targets ("MaskPlace", "CuffPlace"), and the machine's "Hose" (pivot at
-  // the machine's end) is laid out to them. The smoke comes from the mask.
+  // targets ("MaskPlace", "CuffPlace"), and the machine's "Hose" (at the
+  // machine's socket) is laid out to them: the nebulizer's soft tube hangs
+  // from the mask's socket, the cuff's straight tube is turned and
+  // stretched. The smoke comes from the mask.
   // A scene without them keeps its machine as it is.
   void PutOnPatient(rr::GameObject* tool, const char* part, rr::GameObject* patient, const char* place,
                     rr::ParticleSystem* smoke);

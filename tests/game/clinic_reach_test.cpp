@@ -1,6 +1,6 @@
 // The check-up machines reach the child in every clinic: once the nebulizer
-// has settled its mask sits on the child's face with the hose laid from the
-// machine to it and the smoke coming from it; once the blood-pressure
+// has settled its mask sits on the child's face with its soft tube hanging
+// from it to the machine and the smoke coming from it; once the blood-pressure
 // machine has settled its cuff sits on the arm with its tube; the
 // thermometer's reading bubble stays hidden until the reading starts and
 // then stands upright. Played through the finger on the real scenes.
@@ -37,15 +37,48 @@ class ClinicReach : public rrtest::ClinicTest {
     const float s = hose->parent()->worldScaleX();
     return {start.x + std::cos(a) * len * s, start.y + std::sin(a) * len * s, start.z};
   }
-  // The machine's part is on its place on the child, with its hose to it.
-  void ExpectOnTheChild(const std::string& tool, const char* part, const char* place) {
+  // The machine's part is on its place on the child, with its hose shown.
+  GameObject* ExpectOnTheChild(const std::string& tool, const char* part, const char* place) {
     GameObject* p = Find(tool + "/" + part);
     GameObject* at = Find(std::string("Canvas/Patient/") + place);
     GameObject* hose = Find(tool + "/Hose");
-    ASSERT_TRUE(p && at && hose) << tool;
+    if (!p || !at || !hose) {
+      ADD_FAILURE() << tool << " has no " << part << ", " << place << " or hose";
+      return nullptr;
+    }
     EXPECT_LT(Distance(p->worldPosition(), at->worldPosition()), 2.f) << part << " is not on the child";
     EXPECT_TRUE(hose->activeInHierarchy()) << tool << "'s hose";
-    EXPECT_LT(Distance(HoseEnd(hose), p->worldPosition()), 4.f) << tool << "'s hose does not reach the " << part;
+    return hose;
+  }
+  // The nebulizer's soft tube runs unbroken from the machine's socket (the
+  // tube's own place) to the mask's (50 units below the mask's middle), in
+  // both its outline and its fill, and hangs from the mask: no part of it
+  // lies higher than the socket, across the face.
+  void ExpectTubeFromMachineToMask(GameObject* tube, GameObject* mask) {
+    const float s = mask->worldScaleX();
+    const Vec3 m = mask->worldPosition(), socket{m.x, m.y - 50 * s, m.z};
+    for (const char* row : {"Outline", "Fill"}) {
+      SCOPED_TRACE(row);
+      GameObject* bands = tube->Find(std::string(row) + "Bands");
+      GameObject* joints = tube->Find(std::string(row) + "Joints");
+      ASSERT_TRUE(bands && joints);
+      const auto& b = bands->children();
+      const auto& j = joints->children();
+      ASSERT_EQ(j.size(), b.size() + 1);
+      EXPECT_LT(Distance(j.front()->worldPosition(), tube->worldPosition()), 1.f) << "the tube leaves the machine";
+      EXPECT_LT(Distance(j.back()->worldPosition(), socket), 1.f) << "the tube goes into the mask's socket";
+      for (size_t i = 0; i < b.size(); ++i) {
+        const Vec3 p = j[i]->worldPosition(), q = j[i + 1]->worldPosition();
+        const Vec3 mid{(p.x + q.x) / 2, (p.y + q.y) / 2, p.z};
+        EXPECT_LT(Distance(b[i]->worldPosition(), mid), 1.f) << "band " << i << " lies between its joints";
+        EXPECT_NEAR(HoseLength(b[i]), Distance(p, q), 1.f) << "band " << i << " reaches both joints";
+        EXPECT_LE(q.y, socket.y + 1.f) << "joint " << i + 1 << " lies over the face";
+      }
+    }
+  }
+  // A piece's length on the canvas, stretched as it is.
+  static float HoseLength(GameObject* piece) {
+    return piece->rectSize().x * piece->localScale().x * piece->parent()->worldScaleX();
   }
 };
 
@@ -64,7 +97,7 @@ TEST_F(ClinicReach, TheMaskGoesOnTheFaceTheCuffOnTheArmAndTheBubbleWaitsForTheRe
     Drag(kNebulizer, At("Canvas/Patient/ColliderNebulizer1"));
     TapWhenOn(std::string(kNebulizer) + "/NebulizerOnBtn");
     StepSeconds(0.5f);
-    ExpectOnTheChild(kNebulizer, "Mask", "MaskPlace");
+    if (GameObject* tube = ExpectOnTheChild(kNebulizer, "Mask", "MaskPlace")) ExpectTubeFromMachineToMask(tube, mask);
     auto* clinic = game::ClinicFrame::Current();
     ASSERT_TRUE(clinic && clinic->NebulizerSmokeParticle);
     EXPECT_LT(Distance(clinic->NebulizerSmokeParticle->gameObject()->worldPosition(), mask->worldPosition()), 2.f)
@@ -88,7 +121,10 @@ TEST_F(ClinicReach, TheMaskGoesOnTheFaceTheCuffOnTheArmAndTheBubbleWaitsForTheRe
     Drag(kBP, At("Canvas/Patient/ColliderBP1"));
     TapWhenOn(std::string(kBP) + "/BloodPressureOnBtn");
     StepSeconds(0.5f);
-    ExpectOnTheChild(kBP, "Cuff", "CuffPlace");
+    if (GameObject* hose = ExpectOnTheChild(kBP, "Cuff", "CuffPlace")) {
+      EXPECT_LT(Distance(HoseEnd(hose), Find(std::string(kBP) + "/Cuff")->worldPosition()), 4.f)
+          << "the blood-pressure tube does not reach the cuff";
+    }
   }
 }
 
