@@ -26,6 +26,22 @@ bool SameFit(const Screen::Fit& a, const Screen::Fit& b) {
          a.canvasH == b.canvasH;
 }
 
+// An edge exactly on a row of pixel centres (a picture at three quarters of
+// its size lands there often) is a tie the GPU breaks by its fill rule, and
+// a render target is drawn upside down next to the window: the kept frame
+// would take the row above the edge, the screen the row below. Everything
+// is drawn 3/256 of a pixel down and to the right, which no place on a
+// grid of 128ths or thirds of a pixel brings onto a centre (the GPU puts
+// corners on a grid of 256ths); a place moved by whole pixels stays as far
+// from them.
+void OffCentres(std::vector<SDL_Vertex>& verts) {
+  constexpr float kOff = 3.f / 256.f;
+  for (SDL_Vertex& v : verts) {
+    v.position.x += kOff;
+    v.position.y += kOff;
+  }
+}
+
 }  // namespace
 
 bool SdlRenderer::KeptFrame() {
@@ -405,6 +421,7 @@ void SdlRenderer::Base(bool all) {
 
 void SdlRenderer::Flush() {
   const float screen = float(outW_) * float(outH_);
+  if (!software_) OffCentres(verts_);
   Covers();
   const bool keep = KeptFrame();
   regions_.clear();
