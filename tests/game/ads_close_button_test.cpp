@@ -5,6 +5,7 @@
 // the close button while it plays; then an ad comes up over it, is closed by
 // a finger and tapped again where it was.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,37 @@ TEST_F(AdCloseButton, LiesOverNothingToTouchInAnySceneAtAnyShapeAndASecondTapThe
       EXPECT_EQ(World::Get().activeSceneName(), c.scene);
       for (const std::string& f : found) ADD_FAILURE() << "under the close button: " << f;
     }
+}
+
+// The ad's backdrop is a finished picture on every shape: it covers the
+// screen to all four edges (no bare band beside or above it) and some of its
+// spots and dots show near each edge, none of them off the screen.
+TEST_F(AdCloseButton, TheBackdropCoversEveryShapeWithItsSpotsNearEachEdge) {
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(s.name);
+    Start(kScenes[2], s);
+    Player::instance->gameObject()->SetActive(false);
+    StepSeconds(2);
+    AwayAndBack();
+    ASSERT_TRUE(net->fullScreenShowing());
+    GameObject* backdrop = Find("TestAds/FullScreen/AppOpen/Backdrop");
+    ASSERT_TRUE(backdrop && backdrop->activeInHierarchy());
+    const float w = Screen::canvasW / 2, h = Screen::canvasH / 2;
+    const Box b = WorldBox(backdrop);
+    EXPECT_TRUE(b.x0 <= -w && b.x1 >= w && b.y0 <= -h && b.y1 >= h)
+        << "the backdrop covers x " << b.x0 << " to " << b.x1 << " and y " << b.y0 << " to " << b.y1;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (const GameObject* spot : backdrop->children()) {
+      const Vec3 p = spot->worldPosition();
+      EXPECT_TRUE(std::abs(p.x) <= w && std::abs(p.y) <= h) << spot->name() << " is off the screen";
+      left += p.x < -w + 300;
+      right += p.x > w - 300;
+      bottom += p.y < -h + 300;
+      top += p.y > h - 300;
+    }
+    EXPECT_TRUE(left && right && top && bottom)
+        << "spots near the left " << left << ", right " << right << ", top " << top << ", bottom " << bottom;
+  }
 }
 
 }  // namespace
