@@ -1,6 +1,7 @@
 // Where the game's data lives: scene files and prefabs (source tree) and the
 // generated art and sounds (build tree).
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Assets {
   // When set, every sprite name checked (as scenes and prefabs load) is added
   // here: the renderer makes those textures before the scene's first frame.
   static inline std::vector<std::string>* spriteLog = nullptr;
+  // Pictures made only when they are drawn, never ahead for a scene that
+  // once showed them (the test ads' screens: a full-screen ad is 6.7 MiB
+  // of textures at 720 lines that would otherwise ride along with every
+  // later visit of each scene that ever showed one).
+  static inline std::set<std::string> madeWhenDrawn;
 };
 
 }  // namespace rr

@@ -457,7 +457,8 @@ void ReadAheadWhenFree(World& w, SdlRenderer* r) {
 void PreloadEachScene(SdlRenderer* r) {
   World::Get().onSceneStarted.push_back([r](const std::string& name) {
     auto add = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
-      to.insert(to.end(), from.begin(), from.end());
+      for (const std::string& id : from)
+        if (!Assets::madeWhenDrawn.count(id)) to.push_back(id);
       std::sort(to.begin(), to.end());
       to.erase(std::unique(to.begin(), to.end()), to.end());
     };

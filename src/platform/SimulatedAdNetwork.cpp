@@ -95,7 +95,19 @@ bool Rewarding(SimulatedAdNetwork::Format f) {
   return f == SimulatedAdNetwork::Format::Rewarded || f == SimulatedAdNetwork::Format::RewardedInterstitial;
 }
 
+// The test ads' pictures are made when an ad shows, not ahead with a
+// scene's art (a real network draws its own creatives).
 GameObject* LoadPrefab(const std::string& name, GameObject* parent) {
+  std::vector<std::string> named;
+  struct Log {
+    std::vector<std::string>* was = rr::Assets::spriteLog;
+    std::vector<std::string>& named;
+    explicit Log(std::vector<std::string>& n) : named(n) { rr::Assets::spriteLog = &named; }
+    ~Log() {
+      rr::Assets::spriteLog = was;
+      rr::Assets::madeWhenDrawn.insert(named.begin(), named.end());
+    }
+  } log(named);
   try {
     std::string text = R"({"name": "ads", "objects": [{"prefab": ")" + name + "\"}]}";
     auto scene = rr::SceneLoader::LoadText(text, rr::Assets::PrefabPath(name));
