@@ -140,7 +140,7 @@ SdlRenderer::~SdlRenderer() {
   if (frame_) SDL_DestroyTexture(frame_);
   if (base_) SDL_DestroyTexture(base_);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
-  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -204,8 +204,9 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   preloaded_ = ids;
   full_ = true;
-  // The last scene's texts go with its pictures.
+  // The last scene's texts go with its pictures, and the fonts it did not use.
   DropTexts();
+  CloseUnusedFonts();
   // Sprites with textures of their own that are still wanted stay; the
   // atlas pages are made again for the new set.
   std::unordered_map<std::string, SpriteTex> keep;
@@ -281,75 +282,158 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   PackSmall(small);
 }
 
-// Small pictures share atlas pages: shelves, tallest first, on pages as
-// wide as the page size and as tall as they need. A page is made empty and
-// filled a shelf at a time, each shelf's pictures let go once it is in.
+namespace {
+
+// The free space of a page being filled, as the lowest free row of each
+// run of columns (its skyline): a picture goes where its bottom is the
+// highest, which fills the room beside and under the tall ones.
+struct Skyline {
+  struct Run {
+    int x, y, w;
+  };
+  std::vector<Run> runs;
+  int width;
+  explicit Skyline(int w) : runs{{0, 0, w}}, width(w) {}
+  // Where a box w x h would go (its top left and the run it starts at).
+  bool Find(int w, int h, int& bx, int& by, size_t& at) const {
+    int best = kPageSize + 1;
+    for (size_t i = 0; i < runs.size() && runs[i].x + w <= width; ++i) {
+      int y = 0;
+      for (size_t j = i, left = 0; left < size_t(w) && j < runs.size(); ++j) {
+        y = std::max(y, runs[j].y);
+        left += size_t(runs[j].w);
+      }
+      if (y + h <= kPageSize && y + h < best) {
+        best = y + h;
+        bx = runs[i].x;
+        by = y;
+        at = i;
+      }
+    }
+    return best <= kPageSize;
+  }
+  void Take(size_t at, int x, int y, int w, int h) {
+    const int end = x + w;
+    while (at < runs.size() && runs[at].x < end) {
+      int runEnd = runs[at].x + runs[at].w;
+      if (runEnd <= end) {
+        runs.erase(runs.begin() + std::ptrdiff_t(at));
+      } else {
+        runs[at].w = runEnd - end;
+        runs[at].x = end;
+        break;
+      }
+    }
+    runs.insert(runs.begin() + std::ptrdiff_t(at), Run{x, y + h, w});
+    for (size_t k = 0; k + 1 < runs.size();) {
+      if (runs[k].y == runs[k + 1].y) {
+        runs[k].w += runs[k + 1].w;
+        runs.erase(runs.begin() + std::ptrdiff_t(k) + 1);
+      } else {
+        ++k;
+      }
+    }
+  }
+};
+
+struct Spot {
+  size_t i;      // the picture
+  int page;      // on this page
+  int x, y;      // its box's top left, padding included
+};
+
+// Pages of this width (or less) for the pictures (tallest first): where
+// each goes, and each page's size.
+std::vector<Spot> Pack(const std::vector<DecodedArt>& small, int width, std::vector<std::pair<int, int>>& pages) {
+  std::vector<Spot> spots;
+  pages.clear();
+  Skyline sky(width);
+  for (size_t i = 0; i < small.size(); ++i) {
+    const int w = small[i].pixels->w + 2 * kPad, h = small[i].pixels->h + 2 * kPad;
+    int x = 0, y = 0;
+    size_t at = 0;
+    if (pages.empty() || !sky.Find(w, h, x, y, at)) {
+      sky = Skyline(width);
+      pages.push_back({0, 0});
+      if (!sky.Find(w, h, x, y, at)) return {};  // wider than the page
+    }
+    sky.Take(at, x, y, w, h);
+    spots.push_back({i, int(pages.size()) - 1, x, y});
+    pages.back().first = std::max(pages.back().first, x + w);
+    pages.back().second = std::max(pages.back().second, y + h);
+  }
+  return spots;
+}
+
+}  // namespace
+
+// Small pictures share atlas pages, tallest first, each where it leaves the
+// least room under it; the page width that takes the fewest pages, then the
+// fewest texels, is kept. A page is made clear a band of rows at a time and
+// each picture goes in on its own and is let go at once.
 void SdlRenderer::PackSmall(std::vector<DecodedArt>& small) {
   std::sort(small.begin(), small.end(), [](const DecodedArt& a, const DecodedArt& b) {
     return a.pixels->h != b.pixels->h ? a.pixels->h > b.pixels->h : a.id < b.id;
   });
-  struct Spot {
-    size_t i;  // in small
-    int x, y;
-  };
+  std::vector<std::pair<int, int>> pages, tried;
   std::vector<Spot> spots;
-  size_t i = 0;
-  while (i < small.size()) {
-    spots.clear();
-    int x = kPad, y = kPad, shelf = 0, width = 0;
-    for (; i < small.size(); ++i) {
-      SDL_Surface* s = small[i].pixels;
-      if (x + s->w + kPad > kPageSize) {
-        x = kPad;
-        y += shelf + 2 * kPad;
-        shelf = 0;
-      }
-      if (y + s->h + kPad > kPageSize) break;
-      spots.push_back({i, x, y});
-      shelf = std::max(shelf, s->h);
-      width = std::max(width, x + s->w + kPad);
-      x += s->w + 2 * kPad;
+  double area = 0;
+  for (int width : {kPageSize, kPageSize * 3 / 4, kPageSize / 2, kPageSize * 3 / 8, kPageSize / 4}) {
+    std::vector<Spot> s = Pack(small, width, tried);
+    if (s.size() != small.size()) continue;
+    double a = 0;
+    for (auto [w, h] : tried) a += double(w) * double(h);
+    if (spots.empty() || tried.size() < pages.size() || (tried.size() == pages.size() && a < area)) {
+      spots = std::move(s);
+      pages = tried;
+      area = a;
     }
-    if (spots.empty()) break;
-    int height = y + shelf + kPad;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  }
+  std::vector<SDL_Texture*> made;
+  for (auto [w, h] : pages) {
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (tex) {
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
       ++stats.uploads;
       pages_.push_back(tex);
-    }
-    // Shelf by shelf: each band of rows, padding included, is written whole
-    // (what lies between the pictures is clear).
-    for (size_t a = 0; a < spots.size();) {
-      size_t b = a;
-      while (b < spots.size() && spots[b].y == spots[a].y) ++b;
-      int top = spots[a].y - kPad, rows = small[spots[a].i].pixels->h + 2 * kPad;
-      if (SDL_Surface* band = tex ? SDL_CreateRGBSurfaceWithFormat(0, width, rows, 32, SDL_PIXELFORMAT_RGBA32) : nullptr) {
-        SDL_memset(band->pixels, 0, size_t(band->pitch) * size_t(rows));
-        for (size_t k = a; k < b; ++k) Place(band, small[spots[k].i].pixels, spots[k].x, kPad);
-        SDL_Rect r{0, top, width, rows};
-        SDL_UpdateTexture(tex, &r, band->pixels, band->pitch);
-        SDL_FreeSurface(band);
+      // Clear, a band of rows at a time (what lies between the pictures).
+      constexpr int kBand = 64;
+      if (SDL_Surface* clear = SDL_CreateRGBSurfaceWithFormat(0, w, kBand, 32, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_memset(clear->pixels, 0, size_t(clear->pitch) * kBand);
+        for (int y = 0; y < h; y += kBand) {
+          SDL_Rect r{0, y, w, std::min(kBand, h - y)};
+          SDL_UpdateTexture(tex, &r, clear->pixels, clear->pitch);
+        }
+        SDL_FreeSurface(clear);
       }
-      for (size_t k = a; k < b; ++k) {
-        DecodedArt& d = small[spots[k].i];
-        SpriteTex t;
-        t.tex = tex;
-        t.u0 = float(spots[k].x) / float(width);
-        t.v0 = float(spots[k].y) / float(height);
-        t.u1 = float(spots[k].x + d.pixels->w) / float(width);
-        t.v1 = float(spots[k].y + d.pixels->h) / float(height);
-        t.w = d.w;
-        t.h = d.h;
-        t.opaque = d.opaque;
-        std::copy(d.core, d.core + 4, t.core);
-        sprites_[d.id] = t;
-        SDL_FreeSurface(d.pixels);
-        d.pixels = nullptr;
-      }
-      a = b;
     }
+    made.push_back(tex);
+  }
+  for (const Spot& sp : spots) {
+    DecodedArt& d = small[sp.i];
+    SDL_Texture* tex = made[size_t(sp.page)];
+    const int pw = pages[size_t(sp.page)].first, ph = pages[size_t(sp.page)].second;
+    const int w = d.pixels->w, h = d.pixels->h;
+    if (SDL_Surface* box = tex ? SDL_CreateRGBSurfaceWithFormat(0, w + 2 * kPad, h + 2 * kPad, 32, SDL_PIXELFORMAT_RGBA32) : nullptr) {
+      Place(box, d.pixels, kPad, kPad);
+      SDL_Rect r{sp.x, sp.y, box->w, box->h};
+      SDL_UpdateTexture(tex, &r, box->pixels, box->pitch);
+      SDL_FreeSurface(box);
+    }
+    SpriteTex t;
+    t.tex = tex;
+    t.u0 = float(sp.x + kPad) / float(pw);
+    t.v0 = float(sp.y + kPad) / float(ph);
+    t.u1 = float(sp.x + kPad + w) / float(pw);
+    t.v1 = float(sp.y + kPad + h) / float(ph);
+    t.w = d.w;
+    t.h = d.h;
+    t.opaque = d.opaque;
+    std::copy(d.core, d.core + 4, t.core);
+    sprites_[d.id] = t;
+    SDL_FreeSurface(d.pixels);
+    d.pixels = nullptr;
   }
   for (DecodedArt& d : small)
     if (d.pixels) SDL_FreeSurface(d.pixels);
@@ -387,6 +471,18 @@ SDL_Texture* SdlRenderer::PlaceholderTexture() {
     }
   }
   return placeholder_;
+}
+
+void SdlRenderer::CloseUnusedFonts() {
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+    } else {
+      TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
+    }
+  }
 }
 
 void SdlRenderer::DropTexts() {
@@ -450,10 +546,12 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold
     return it->second.tex;
   }
   int fkey = px * 2 + (bold ? 1 : 0);
-  _TTF_Font* f = fonts_[fkey];
+  FontEntry& font = fonts_[fkey];
+  font.used = true;
+  _TTF_Font* f = font.font;
   if (!f) {
     std::string path = FontPath(bold);
-    if (!path.empty()) f = fonts_[fkey] = TTF_OpenFont(path.c_str(), std::max(6, px));
+    if (!path.empty()) f = font.font = TTF_OpenFont(path.c_str(), std::max(6, px));
   }
   SDL_Texture* tex = nullptr;
   w = h = 0;
@@ -684,7 +782,7 @@ void SdlRenderer::DrawText(const DrawCmd& d) {
   int w = 0, h = 0;
   SDL_Texture* tex = TextTexture(t->text, px, t->bold, w, h);
   bool card = false;
-  if (!tex && !t->text.empty() && fonts_[px * 2 + (t->bold ? 1 : 0)] == nullptr) {
+  if (!tex && !t->text.empty() && fonts_[px * 2 + (t->bold ? 1 : 0)].font == nullptr) {
     // No usable font at all: the text's place shows the placeholder card,
     // about as wide as the text would be.
     tex = PlaceholderTexture();

@@ -201,7 +201,14 @@ class SdlRenderer : public Renderer {
   };
   std::map<std::string, TextEntry> texts_;
   std::string textKey_;
-  std::map<int, _TTF_Font*> fonts_;
+  // The fonts open, one a pixel size and weight; one the last scene did
+  // not use is closed as the next one loads.
+  struct FontEntry {
+    _TTF_Font* font = nullptr;
+    bool used = false;
+  };
+  std::map<int, FontEntry> fonts_;
+  void CloseUnusedFonts();
   // The frame being drawn: every vertex, the pieces in drawing order, and
   // the index list of the batch being sent.
   std::vector<SDL_Vertex> verts_;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <map>
+
 #include "engine/art.h"
 #include "engine/render.h"
 #include "engine/sdl_backend.h"
@@ -198,6 +200,45 @@ TEST_F(RenderBatchTest, StartUpDrawsItsFirstFrameFromSmallCopiesThenTheFullArt) 
   diff /= double(quick.size()) * 3;
   EXPECT_LT(diff, 6.0) << "mean difference per channel, of 255";
   EXPECT_NE(quick, full) << "the first frame was drawn from the small copies";
+}
+
+// Each scene load closes the fonts the last scene did not write with; a
+// later scene that writes at one of those sizes again gets its text back,
+// pixel for pixel.
+TEST_F(RenderBatchTest, TextAtASizeASceneInBetweenDidNotUseIsWrittenAgain) {
+  rr::SdlRenderer r(nullptr, 960, 540);
+  ASSERT_TRUE(r.ok());
+  auto written = [&](int size, bool bold) {
+    LoadText(R"({"name": "test", "objects": [{"name": "Canvas", "canvas": {}, "children": [
+      {"name": "Night", "rect": {"anchor": "stretch", "size": [0, 0]}, "image": {"color": "#1D3557"}},
+      {"name": "Words", "rect": {"size": [1200, 300]}, "text": {"text": "Rescue!", "size": )" +
+             std::to_string(size) + R"(, "bold": )" + (bold ? "true" : "false") + R"(, "color": "#FFFFFF"}} ]} ]})");
+    r.Preload({});
+    rr::DrawList list;
+    list.Build();
+    r.Draw(list);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(r.ReadFrame(px, w, h));
+    int light = 0;
+    for (uint32_t p : px) light += ((p >> 16) & 255) > 200;
+    return light;
+  };
+  struct Step {
+    int size;
+    bool bold;
+  };
+  // Big, then two scenes at other sizes and weights, then big again.
+  const Step steps[] = {{120, false}, {40, true}, {60, false}, {120, false}, {40, true}};
+  std::map<std::pair<int, bool>, int> first;
+  for (const Step& s : steps) {
+    int light = written(s.size, s.bold);
+    EXPECT_GT(light, 100) << "size " << s.size << (s.bold ? " bold" : "");
+    auto [it, fresh] = first.emplace(std::make_pair(s.size, s.bold), light);
+    if (!fresh) {
+      EXPECT_EQ(light, it->second) << "size " << s.size << (s.bold ? " bold" : "") << " written again";
+    }
+  }
 }
 
 }  // namespace
