@@ -26,16 +26,19 @@
 // 4.LevelSelection) and prints the memory of each scene on the way: its
 // peak (loading included) and what is left when it ends.
 // RR_BENCH_TRACE=N prints where the first N game-side allocations of the
-// measured frames come from.
+// measured frames come from. RR_BENCH_MAPS=1 (with --until) prints where
+// the resident memory lies at each scene's end and in the bare windows.
 #include "scene_bench.h"
 
 #include <SDL.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <cstdio>
@@ -80,6 +83,36 @@ double StatusMiB(const char* field) {
     if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::atof(line.c_str() + n + 1) / 1024.0;
   return 0;
 }
+// RR_BENCH_MAPS=1 (with --until): where the resident memory lies at each
+// scene's end, from /proc/self/smaps: the GL driver's compiler (libLLVM)
+// and the other files mapped, the main heap, anonymous mappings (big
+// blocks: pictures, textures, the threads' heaps), and what malloc holds.
+void PrintMaps(const char* scene) {
+  std::ifstream in("/proc/self/smaps");
+  std::string line, name;
+  double llvm = 0, files = 0, heap = 0, anon = 0, shm = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+      size_t at = 0;
+      for (int field = 0; field < 5 && at != std::string::npos; ++field) at = line.find(' ', line.find_first_not_of(' ', at));
+      name = at == std::string::npos ? "" : line.substr(std::min(line.size(), line.find_first_not_of(' ', at)));
+    } else if (line.compare(0, 4, "Rss:") == 0) {
+      double kb = std::atof(line.c_str() + 4);
+      if (name.find("libLLVM") != std::string::npos) llvm += kb;
+      else if (name == "[heap]") heap += kb;
+      else if (name.find("SYSV") != std::string::npos || name.find("/dev/shm") != std::string::npos) shm += kb;
+      else if (name.empty() || name[0] == '[') anon += kb;
+      else files += kb;
+    }
+  }
+  struct mallinfo2 mi = mallinfo2();
+  std::fprintf(stderr,
+               "maps %-24s llvm %6.1f files %6.1f heap %6.1f anon %6.1f shm %5.1f | malloc in use %6.1f free %6.1f mmapped %6.1f "
+               "(%zu blocks)\n",
+               scene, llvm / 1024, files / 1024, heap / 1024, anon / 1024, shm / 1024, double(mi.uordblks) / 1048576.0,
+               double(mi.fordblks) / 1048576.0, double(mi.hblkhd) / 1048576.0, mi.hblks);
+}
+
 // The high-water mark starts again from what is resident now.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -176,6 +209,7 @@ Figures BareWindow(int w, int h, int warmup, int frames, bool picture = false) {
       f.renderAllocs += double(BenchAllocations() - a0);
     }
   }
+  if (std::getenv("RR_BENCH_MAPS")) PrintMaps(picture ? "(one picture)" : "(bare window)");
   if (tex) SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(win);
@@ -231,6 +265,7 @@ Figures PlayScene(const SceneRun& run, const char* argv0, std::string& left) {
       SceneMemory& m = f.memory[f.scenes - 1];
       m.peakMiB = StatusMiB("VmHWM");
       m.endMiB = StatusMiB("VmRSS");
+      if (std::getenv("RR_BENCH_MAPS")) PrintMaps(m.name);
     }
     if (name == run.until) {
       f.reached = true;
