@@ -139,6 +139,7 @@ SdlRenderer::~SdlRenderer() {
   if (placeholder_) SDL_DestroyTexture(placeholder_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (base_) SDL_DestroyTexture(base_);
+  if (slide_) SDL_DestroyTexture(slide_);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
   if (renderer_) SDL_DestroyRenderer(renderer_);

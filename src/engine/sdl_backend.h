@@ -41,6 +41,7 @@ struct RenderStats {
   double redrawn = 0;         // pixels of the regions drawn again (the whole output when frames are not kept)
   int regions = 0;            // how many regions
   int bakes = 0;              // bases made (what holds still, drawn once)
+  int slides = 0;             // pictures made of what slides together
   bool presented = false;     // a new picture went to the screen
 };
 
@@ -168,6 +169,10 @@ class SdlRenderer : public Renderer {
   // Make, keep or drop the base, and draw it in place of what it holds.
   void Base(bool all);
   void DropBase();
+  // Make, keep or drop the picture of what slides together, and draw it
+  // where it has moved to.
+  void Slide(bool all);
+  void DropSlide();
   // Draw the frame's pieces that show in region r, clipped to it; what
   // that costs, in pixels of a plain copy (with draw false: would cost,
   // drawing nothing).
@@ -234,6 +239,26 @@ class SdlRenderer : public Renderer {
   std::vector<std::pair<uint64_t, uint64_t>> sig_, lastSig_, baseSig_;
   int stillCount_ = 0, stillFrames_ = 0;  // how many first pieces have held still, and for how many frames
   int limit_ = 0;                         // draw only this many first pieces (0: all)
+  // What slides together: an opaque layer that moves whole pixels at a
+  // time (the fuel station's forecourt sliding in) and the pieces drawn on
+  // it up to the first that does not go with it, drawn once into slide_
+  // over the layer's opaque core; while those pieces stay the same and
+  // keep moving together, the core is copied from there to where it has
+  // moved, in place of the layers under it and on it.
+  struct Look {
+    uint64_t key, look;  // the piece, and everything of it but its place
+    int p0, np;          // its corners in the points that go with it
+  };
+  struct Pt {
+    float x, y;
+  };
+  void Looks(std::vector<Look>& out, std::vector<Pt>& pts) const;
+  // b is a (of the points ap) moved by whole pixels, d.
+  static bool Moved(const Look& a, const std::vector<Pt>& ap, const Look& b, const std::vector<Pt>& bp, Pt& d);
+  std::vector<Look> looks_, lastLooks_, slideLooks_;
+  std::vector<Pt> pts_, lastPts_, slidePts_;
+  std::vector<PixelRect> slideCores_;  // where slide_ holds the cores, as they were
+  SDL_Texture* slide_ = nullptr;
   std::vector<PixelRect> regions_;
   PixelRect clip_;          // the region being drawn
   uint64_t key_ = 0;        // the draw command being made into pieces

@@ -26,19 +26,21 @@ bool SameFit(const Screen::Fit& a, const Screen::Fit& b) {
          a.canvasH == b.canvasH;
 }
 
-// An edge exactly on a row of pixel centres (a picture at three quarters of
-// its size lands there often) is a tie the GPU breaks by its fill rule, and
-// a render target is drawn upside down next to the window: the kept frame
-// would take the row above the edge, the screen the row below. Everything
-// is drawn 3/256 of a pixel down and to the right, which no place on a
-// grid of 128ths or thirds of a pixel brings onto a centre (the GPU puts
-// corners on a grid of 256ths); a place moved by whole pixels stays as far
-// from them.
-void OffCentres(std::vector<SDL_Vertex>& verts) {
-  constexpr float kOff = 3.f / 256.f;
+// Every corner on a grid of 64ths of a pixel: what moves by whole pixels
+// (a sliding scenery) then lands on exactly the same places plus the move,
+// whatever the sums that placed it left in the last bits.
+//
+// On the GPU, also 3/256 of a pixel down and to the right: an edge exactly
+// on a row of pixel centres (a picture at three quarters of its size lands
+// there often) is a tie the GPU breaks by its fill rule, and a render
+// target is drawn upside down next to the window, so the kept frame would
+// take the row above the edge and the screen the row below. No place on the
+// grid is then on a centre.
+void Settle(std::vector<SDL_Vertex>& verts, bool gpu) {
+  const float off = gpu ? 3.f / 256.f : 0.f;
   for (SDL_Vertex& v : verts) {
-    v.position.x += kOff;
-    v.position.y += kOff;
+    v.position.x = std::floor(v.position.x * 64.f + 0.5f) / 64.f + off;
+    v.position.y = std::floor(v.position.y * 64.f + 0.5f) / 64.f + off;
   }
 }
 
@@ -379,6 +381,7 @@ void SdlRenderer::Base(bool all) {
     limit_ = stillCount_;
     const double layers = DrawRegion(whole, false, false) / double(whole.area());
     if (layers >= 4.0 / 3.0) {
+      DropSlide();  // the base holds it now (and the two never take memory at once)
       if (!base_) base_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
       if (!base_) {
         baseOff_ = true;  // this renderer cannot: every layer is drawn as before
@@ -419,9 +422,178 @@ void SdlRenderer::Base(bool all) {
   Covers();
 }
 
+// Each piece's look (everything that decides its pixels but its place) and
+// its corners.
+void SdlRenderer::Looks(std::vector<Look>& out, std::vector<Pt>& pts) const {
+  out.clear();
+  pts.clear();
+  for (const Piece& p : pieces_) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+      h ^= v;
+      h *= 1099511628211ull;
+      h ^= h >> 29;
+    };
+    mix(reinterpret_cast<uintptr_t>(p.tex));
+    mix(uint64_t(p.opaque) | uint64_t(p.filter) << 1 | uint64_t(p.rect) << 3 | uint64_t(p.icount) << 4);
+    const int p0 = int(pts.size());
+    for (int k = p.ibegin; k < p.ibegin + p.icount; ++k) {
+      const SDL_Vertex& v = verts_[size_t(idx_[size_t(k)])];
+      uint32_t w[3];
+      std::memcpy(&w[0], &v.color, 4);
+      std::memcpy(&w[1], &v.tex_coord.x, 4);
+      std::memcpy(&w[2], &v.tex_coord.y, 4);
+      mix(uint64_t(w[0]) | uint64_t(w[1]) << 32);
+      mix(w[2]);
+      pts.push_back({v.position.x, v.position.y});
+    }
+    out.push_back({p.key, h, p0, int(pts.size()) - p0});
+  }
+}
+
+bool SdlRenderer::Moved(const Look& a, const std::vector<Pt>& ap, const Look& b, const std::vector<Pt>& bp, Pt& d) {
+  if (a.key != b.key || a.look != b.look || a.np != b.np || a.np == 0) return false;
+  const Pt& a0 = ap[size_t(a.p0)];
+  const Pt& b0 = bp[size_t(b.p0)];
+  d = {b0.x - a0.x, b0.y - a0.y};
+  if (d.x != std::round(d.x) || d.y != std::round(d.y)) return false;
+  // Every corner by exactly as much: the same pixels, moved.
+  for (int k = 0; k < a.np; ++k) {
+    const Pt& p = ap[size_t(a.p0 + k)];
+    const Pt& q = bp[size_t(b.p0 + k)];
+    if (q.x != p.x + d.x || q.y != p.y + d.y) return false;
+  }
+  return true;
+}
+
+void SdlRenderer::DropSlide() {
+  if (slide_) {
+    own_.erase(slide_);
+    SDL_DestroyTexture(slide_);
+  }
+  slide_ = nullptr;
+  slideLooks_.clear();
+  slidePts_.clear();
+  slideCores_.clear();
+}
+
+void SdlRenderer::Slide(bool all) {
+  Looks(looks_, pts_);
+  const int n = int(pieces_.size());
+  const PixelRect screen{0, 0, outW_, outH_};
+  auto clipped = [&](PixelRect r, Pt d) {
+    r = {r.x0 + int(d.x), r.y0 + int(d.y), r.x1 + int(d.x), r.y1 + int(d.y)};
+    return PixelRect{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, outW_), std::min(r.y1, outH_)};
+  };
+  // A core big enough to be worth a picture, on whole pixels on screen.
+  auto core = [&](int i) {
+    const Piece& p = pieces_[size_t(i)];
+    const Box c = CoreBox(p.cx0, p.cy0, p.cx1, p.cy1);
+    if (c.empty()) return PixelRect{};
+    PixelRect r = clipped({int(c.x0), int(c.y0), int(c.x1), int(c.y1)}, {0, 0});
+    return r.area() * 8 >= screen.area() ? r : PixelRect{};
+  };
+  // The picture made earlier: the same pieces, all moved by the same whole pixels.
+  int b = -1;
+  Pt d{0, 0};
+  const bool can = !all && !plain && baseCount_ == 0;
+  if (can && slide_) {
+    int g = 0;
+    while (g < n && looks_[size_t(g)].key != slideLooks_[0].key) ++g;
+    bool same = g + int(slideLooks_.size()) <= n;
+    for (size_t j = 0; same && j < slideLooks_.size(); ++j) {
+      Pt dj;
+      same = Moved(slideLooks_[j], slidePts_, looks_[size_t(g) + j], pts_, dj) && (j == 0 || (dj.x == d.x && dj.y == d.y));
+      if (j == 0) d = dj;
+    }
+    if (same) b = g + int(slideLooks_.size());
+  }
+  long shown = 0;
+  if (b >= 0)
+    for (const PixelRect& c : slideCores_) shown += clipped(c, d).area();
+  // A picture anew: what moved together since the last frame, from a big
+  // opaque core up, when the one there is no longer shows most of it.
+  if (can) {
+    for (int g = 0; g < n; ++g) {
+      if (core(g).empty()) continue;
+      int k = 0;
+      while (k < int(lastLooks_.size()) && lastLooks_[size_t(k)].key != looks_[size_t(g)].key) ++k;
+      Pt dg;
+      if (k == int(lastLooks_.size()) || !Moved(lastLooks_[size_t(k)], lastPts_, looks_[size_t(g)], pts_, dg) ||
+          (dg.x == 0 && dg.y == 0))
+        continue;
+      int e = g + 1;
+      for (Pt de; e < n && k + (e - g) < int(lastLooks_.size()) &&
+                  Moved(lastLooks_[size_t(k + e - g)], lastPts_, looks_[size_t(e)], pts_, de) && de.x == dg.x && de.y == dg.y;)
+        ++e;
+      long there = 0;
+      for (int i = g; i < e; ++i) there += core(i).area();
+      if (there * 4 < screen.area() || (b >= 0 && shown * 5 >= there * 4)) break;
+      if (!slide_) {
+        slide_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!slide_) break;
+        SDL_SetTextureBlendMode(slide_, SDL_BLENDMODE_NONE);
+        own_[slide_] = {outW_, outH_, false};
+      }
+      slideCores_.clear();
+      PixelRect box{outW_, outH_, 0, 0};
+      for (int i = g; i < e; ++i)
+        if (PixelRect c = core(i); !c.empty()) {
+          slideCores_.push_back(c);
+          box = {std::min(box.x0, c.x0), std::min(box.y0, c.y0), std::max(box.x1, c.x1), std::max(box.y1, c.y1)};
+        }
+      slideLooks_.assign(looks_.begin() + g, looks_.begin() + e);
+      slidePts_.clear();
+      for (Look& l : slideLooks_) {
+        const int p0 = int(slidePts_.size());
+        slidePts_.insert(slidePts_.end(), pts_.begin() + l.p0, pts_.begin() + l.p0 + l.np);
+        l.p0 = p0;
+      }
+      // Everything up to the last piece that goes with it, over the cores.
+      // (SDL's software renderer draws it whole: clipped, its scaled
+      // copies would be a pixel off.)
+      limit_ = e;
+      SDL_SetRenderTarget(renderer_, slide_);
+      DrawRegion(software_ ? screen : box, !software_);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      limit_ = 0;
+      ++stats.slides;
+      b = e;
+      d = {0, 0};
+      break;
+    }
+  }
+  lastLooks_.swap(looks_);
+  lastPts_.swap(pts_);
+  if (b < 0) {
+    DropSlide();
+    return;
+  }
+  // The cores copied from the picture, on top of the last piece that goes with it.
+  const SDL_Color white{255, 255, 255, 255};
+  const float w = float(outW_), h = float(outH_);
+  int at = b;
+  for (size_t c = 0; c < slideCores_.size(); ++c) {
+    const PixelRect r = clipped(slideCores_[c], d);
+    if (r.empty()) continue;
+    const float x0 = float(r.x0), y0 = float(r.y0), x1 = float(r.x1), y1 = float(r.y1);
+    const float u0 = (x0 - d.x) / w, v0 = (y0 - d.y) / h, u1 = (x1 - d.x) / w, v1 = (y1 - d.y) / h;
+    const int vb = int(verts_.size()), ib = int(idx_.size());
+    verts_.push_back({{x0, y0}, white, {u0, v0}});
+    verts_.push_back({{x1, y0}, white, {u1, v0}});
+    verts_.push_back({{x1, y1}, white, {u1, v1}});
+    verts_.push_back({{x0, y1}, white, {u0, v1}});
+    for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(vb + k);
+    pieces_.insert(pieces_.begin() + at++,
+                   Piece{slide_, true, ib, 6, x0, y0, x1, y1, true, 1, x0, y0, x1, y1, 0x5117E00000000000ull + c});
+  }
+  Covers();
+}
+
 void SdlRenderer::Flush() {
   const float screen = float(outW_) * float(outH_);
-  if (!software_) OffCentres(verts_);
+  Settle(verts_, !software_);
   Covers();
   const bool keep = KeptFrame();
   regions_.clear();
@@ -439,6 +611,7 @@ void SdlRenderer::Flush() {
     const std::vector<PixelRect>& changed = dirty_.Changed(outW_, outH_, all);
     regions_.insert(regions_.end(), changed.begin(), changed.end());
     Base(all);
+    Slide(all);
   } else {
     regions_.push_back({0, 0, outW_, outH_});
   }

@@ -8,6 +8,7 @@
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "engine/screen.h"
 
 namespace rr {
 
@@ -109,6 +110,15 @@ void Tween::Apply(float eased) {
   Vec3 target = relative_ ? from_ + to_ : to_;
   Vec3 v = Lerp(from_, target, eased);
   if (prop_ == TweenProp::AnchoredPosition) v.z = 0;
+  const bool move = prop_ == TweenProp::LocalPosition || prop_ == TweenProp::AnchoredPosition;
+  if (wholePixels_ && move && eased != 1.f && obj_) {
+    // Pixels per unit of the parent's space.
+    const float k = Screen::scale * (obj_->parent() ? obj_->parent()->worldScaleX() : 1.f);
+    if (k > 0) {
+      v.x = from_.x + std::round((v.x - from_.x) * k) / k;
+      v.y = from_.y + std::round((v.y - from_.y) * k) / k;
+    }
+  }
   Write(v);
 }
 

@@ -46,6 +46,9 @@ class Tween {
   // Preset tweens keep their start value and are never freed on completion.
   Tween& SetAutoKill(bool k) { autoKill_ = k; return *this; }
   Tween& From(Vec3 v) { from_ = v; haveFrom_ = true; return *this; }
+  // A move goes in whole pixels of the screen until it arrives (a scenery
+  // sliding by keeps its pixels, so the renderer moves one picture of it).
+  Tween& SetWholePixels(bool on = true) { wholePixels_ = on; return *this; }
 
   bool active() const { return alive_ && !complete_; }
   bool playing() const { return alive_ && !complete_ && !paused_; }
@@ -69,7 +72,7 @@ class Tween {
   Image* image_ = nullptr;
   TweenProp prop_ = TweenProp::LocalPosition;
   Vec3 to_, from_;
-  bool haveFrom_ = false, started_ = false, relative_ = false;
+  bool haveFrom_ = false, started_ = false, relative_ = false, wholePixels_ = false;
   float duration_ = 0, delay_ = 0, elapsed_ = 0, delayLeft_ = 0;
   EaseType ease_ = EaseType::OutQuad;
   int loops_ = 1, loopsDone_ = 0;

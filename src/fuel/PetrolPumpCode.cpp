@@ -119,9 +119,10 @@ void PetrolPumpCode::TiresPause() {
 void PetrolPumpCode::Truck_Come_Method() {
   TiresForward();
   if (!PetrolBg) return;
-  // The road scrolls by, then the ambulance rolls up to the forecourt and
-  // the child takes the wheel.
-  MoveLocal(PetrolBg, {720, 0, 0}, 5).SetEase(EaseType::Linear).OnComplete([this] {
+  // The road scrolls by (whole pixels at a time: the renderer slides one
+  // picture of it), then the ambulance rolls up to the forecourt and the
+  // child takes the wheel.
+  MoveLocal(PetrolBg, {720, 0, 0}, 5).SetEase(EaseType::Linear).SetWholePixels().OnComplete([this] {
     if (!TruckCar) return;
     MoveLocal(TruckCar, {-250, 110, 0}, 2).SetEase(EaseType::Linear).OnComplete([this] {
       TiresPause();

@@ -39,6 +39,7 @@ struct SceneCase {
   bool washing;
   bool played;  // the built-in player plays it (else it is only watched)
   int refitAt = 0;  // at this frame the canvas gets another fit (a narrower screen's), the window its size
+  bool slides = false;  // its scenery slides in: drawn once and moved as one picture
 };
 
 std::string Name(const SceneCase& c) {
@@ -55,6 +56,7 @@ constexpr int kMostFrames = 20 * 60;  // a scene not done by then is cut off
 struct Result {
   int compared = 0, frames = 0, idle = 0, partial = 0;
   int bakesBefore = 0, bakesAfter = 0;  // bases made before and after the new fit
+  int slides = 0;                       // pictures made of what slides together
   std::vector<std::string> differ;  // "frame N: K pixels, worst D"
   int status = -1;
 };
@@ -108,6 +110,7 @@ Result Play(const SceneCase& c) {
     kept->Draw(list);
     const rr::RenderStats& st = rr::SdlRenderer::stats;
     (c.refitAt > 0 && frame >= c.refitAt ? out.bakesAfter : out.bakesBefore) += st.bakes;
+    out.slides += st.slides;
     ++out.frames;
     if (!st.presented) ++out.idle;
     else if (st.redrawn < double(kW) * kH) ++out.partial;
@@ -178,6 +181,9 @@ TEST_P(KeptFrames, ShowWhatAFullDrawingShows) {
     EXPECT_GT(r.bakesBefore, 0) << Name(c) << ": nothing was drawn once into a base";
     EXPECT_GT(r.bakesAfter, 0) << Name(c) << ": no new base after the new fit";
   }
+  if (c.slides) {
+    EXPECT_GT(r.slides, 0) << Name(c) << ": what slides together was never drawn as one picture";
+  }
   // And it was worth keeping: most frames drew less than the whole screen.
   // (The GPU's renderer draws a frame whole, straight to the screen, where
   // that costs less than the regions and the copy of the kept frame.)
@@ -190,7 +196,7 @@ TEST_P(KeptFrames, ShowWhatAFullDrawingShows) {
 const SceneCase kScenes[] = {
     {"2.MainMenuScene", -1, false, false},
     {"5.AmbulanceWorkingScene", 1, true, true, 300},
-    {"6.PetrolPumpScene", 1, false, true},
+    {"6.PetrolPumpScene", 1, false, true, 0, true},
     {"Level1", 1, false, true},
     {"14.Level4ClinicsScene", 4, false, true},
 };
