@@ -68,12 +68,17 @@ constexpr size_t kMostEventsPerClip = 256;
 constexpr float kMostCoordinate = 1e6f;
 
 std::string ReadFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   ok = bool(in);
   std::string out;
   if (!ok) return out;
   // Read at most one byte past the limit: the caller says it is too big.
-  out.resize(kMostFileBytes + 1);
+  // The buffer is the file's size (a scene is a few kilobytes: a buffer of
+  // the limit's size costs milliseconds to clear), or the limit where the
+  // size is not known.
+  std::streamoff size = in.tellg();
+  in.seekg(0);
+  out.resize(size > 0 ? std::min(size_t(size) + 1, kMostFileBytes + 1) : kMostFileBytes + 1);
   in.read(out.data(), std::streamsize(out.size()));
   out.resize(size_t(in.gcount()));
   return out;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "engine/app.h"
 #include "engine/art.h"
@@ -537,9 +538,10 @@ struct Loop {
   Options opt;
   World& w = World::Get();
   SDL_Window* window = nullptr;
+  std::string windowIcon;
   std::unique_ptr<SdlRenderer> renderer;
   std::unique_ptr<MixerBackend> mixer;
-  // In the browser, what stands in for the sound until it opens.
+  // What stands in for the sound until it opens.
   std::unique_ptr<AudioBackend> soundStandIn;
   bool soundOpen = false;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
@@ -557,6 +559,9 @@ struct Loop {
     if (mixer) mixer->Pause(away || w.paused());  // sounds and music wait where they are
     for (auto& fn : App::onPause) fn(away);
   }
+  // The first frame is on the screen: what it did not need starts now.
+  bool shown = false;
+  void FirstFrameShown();
   // The sound output (once; the recorder where there is none).
   void OpenSound();
   void HandleEvent(const SDL_Event& e);
@@ -583,10 +588,9 @@ void Loop::OpenSound() {
   web::Mark("audio");
 }
 
-// In the browser the sound opens once the first frame is on the screen
-// (making the page's audio context takes a tenth of a second on a slow
-// phone), or at the first sound asked for before that: this stands in
-// until then. Before anything plays there is no voice to stop or change
+// Until the sound opens after the first frame (Loop::FirstFrameShown),
+// this stands in; a sound asked for before then opens it at once. Before
+// anything plays there is no voice to stop or change
 // and no clip to forget; a pause is kept for the output when it opens.
 class SoundWhenAsked : public AudioBackend {
  public:
@@ -689,7 +693,7 @@ bool Loop::Step() {
     // its animation frames itself.)
     constexpr double kFrame = 1.0 / 60.0;
     double spent = std::chrono::duration<double>(now - last).count();
-    if (!web::kBrowser && spent < kFrame - 0.001 && !opt.fixedClock) {
+    if (!web::kBrowser && spent < kFrame - 0.001 && !opt.fixedClock && shown) {
       SDL_Delay(Uint32((kFrame - spent) * 1000.0));
       now = std::chrono::steady_clock::now();
     }
@@ -711,6 +715,7 @@ bool Loop::Step() {
   // under it counts too, or the run would never end.
   if (opt.headless && w.paused() && !Player::instance) coveredTime += dt;
   bool atEnd = opt.seconds >= 0 && Time::time + coveredTime >= opt.seconds - 1e-6;
+  bool justShown = false;
   if (renderer && (!opt.headless || (atEnd && !opt.screenshot.empty()))) {
     if (opt.probe) opt.probe(FrameStage::Build);
     g_list.Build();
@@ -728,10 +733,21 @@ bool Loop::Step() {
     if (opt.probe) opt.probe(FrameStage::Present);
     renderer->Present();
     web::FrameShown();
-    if (web::kBrowser && !soundOpen && !opt.headless) OpenSound();
+    justShown = !shown && !opt.headless;
+    shown = true;
   }
   if (opt.probe) opt.probe(FrameStage::Done);
+  if (justShown) FirstFrameShown();
   return !atEnd && !App::quitRequested;
+}
+
+// The sound opens once the first frame is on the screen (the audio device
+// takes a while to open, and in the browser the page's audio context a
+// tenth of a second on a slow phone), or at the first sound asked for
+// before that; the window's icon comes then too.
+void Loop::FirstFrameShown() {
+  if (!web::kBrowser) SetWindowIcon(window, windowIcon);
+  OpenSound();
 }
 
 bool Loop::ReadBuildTable() {
@@ -775,6 +791,68 @@ bool Loop::BeginPlay(const GameHooks& hooks) {
   last = std::chrono::steady_clock::now();
   return true;
 }
+
+// The sprites a prefab names, added to ids (none when it cannot be read:
+// whoever shows it says so then).
+void PrefabSprites(const std::string& prefab, std::vector<std::string>& ids) {
+  std::vector<std::string>* log = Assets::spriteLog;
+  Assets::spriteLog = &ids;
+  try {
+    SceneLoader::LoadText(R"({"name": "ahead", "objects": [{"prefab": ")" + prefab + "\"}]}", Assets::PrefabPath(prefab));
+  } catch (const SceneError&) {
+  }
+  Assets::spriteLog = log;
+}
+
+// What comes before the first scene can start: the store, the game's
+// types, the scenes' table and, in a window on the desktop, the first scene
+// read ahead with its art decoding on other threads. On a thread of its
+// own (`apart`) this runs while SDL, the window and its GL context start;
+// Join waits for it, and is false when the table could not be read (said).
+// Until then this thread touches neither the store nor the world.
+class GetReady {
+ public:
+  GetReady(Loop& loop, const GameHooks& hooks, bool apart) : loop_(loop), hooks_(hooks) {
+    if (apart) worker_ = std::thread([this] { ok_ = Run(true); });
+    else ok_ = Run(false);
+  }
+  ~GetReady() { Join(); }
+  bool Join() {
+    if (worker_.joinable()) worker_.join();
+    return ok_;
+  }
+
+ private:
+  bool Run(bool window) {
+    web::PrepareStore();
+    Settings::Open(App::dataDir);
+    web::Mark("store");
+    if (hooks_.registerTypes) hooks_.registerTypes();
+    HookWorld();
+    web::WaitForScenePacks();
+    // In the browser the scenes come with the first pack, which arrives
+    // while the store, the window and the sound start (BeginPlay reads them).
+    if (!web::kBrowser && !loop_.ReadBuildTable()) return false;
+    IMG_Init(IMG_INIT_PNG);
+    if (window) {
+      World& w = loop_.w;
+      const Options& opt = loop_.opt;
+      const std::string& first = !opt.scene.empty() ? opt.scene : w.buildScenes.empty() ? std::string() : w.buildScenes[0];
+      if (!first.empty() && w.Prepare(first)) {
+        std::vector<std::string> ids = g_sceneSprites;
+        if (hooks_.shownAtStart)
+          for (const std::string& prefab : hooks_.shownAtStart(first)) PrefabSprites(prefab, ids);
+        ArtPrefetch::Start(std::move(ids), SdlRenderer::ArtScale(opt.height));
+      }
+    }
+    return true;
+  }
+
+  Loop& loop_;
+  const GameHooks& hooks_;
+  std::thread worker_;
+  bool ok_ = false;
+};
 
 void Loop::Shutdown() {
   ArtPrefetch::Drop();
@@ -832,26 +910,9 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     return 2;
   }
   Assets::Locate(argv0);
-  web::PrepareStore();
-  Settings::Open(App::dataDir);
-  web::Mark("store");
-
-  if (hooks.registerTypes) hooks.registerTypes();
   auto loop = std::make_unique<Loop>();
   loop->opt = opt;
   World& w = loop->w;
-  HookWorld();
-  web::WaitForScenePacks();
-  // In the browser the scenes come with the first pack, which arrives
-  // while the store, the window and the sound start (BeginPlay reads them).
-  if (!web::kBrowser && !loop->ReadBuildTable()) return 2;
-  // In a window, the first scene is read now and its art decoded on other
-  // threads while SDL, the window and its GL context start up.
-  IMG_Init(IMG_INIT_PNG);
-  if (!opt.headless && !web::kBrowser) {
-    const std::string& first = !opt.scene.empty() ? opt.scene : w.buildScenes.empty() ? std::string() : w.buildScenes[0];
-    if (!first.empty() && w.Prepare(first)) ArtPrefetch::Start(g_sceneSprites, SdlRenderer::ArtScale(opt.height));
-  }
   // Should start-up stop before the first scene runs (no display, no
   // window), what was read ahead is let go.
   struct ReadAhead {
@@ -865,11 +926,16 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     App::Log("error: " + msg);
   };
   w.onLoadFailed = hooks.loadFailed;
-
-  // Window or surface.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Rescue Ride");
+  // In a window on the desktop the store, the scenes' table and the first
+  // scene are made ready on a thread of their own while SDL, the window and
+  // its GL context start on this one; the two meet before anything reads a
+  // setting or the window shows the scene.
+  GetReady ready(*loop, hooks, !opt.headless && !web::kBrowser);
+
+  // Window or surface.
   if (!opt.headless) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
@@ -898,11 +964,10 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
       std::fprintf(stderr, "rescue-ride: cannot open a window: %s (try --headless)\n", SDL_GetError());
       return 2;
     }
-    // The page has its own icon (the manifest's).
-    if (!web::kBrowser) SetWindowIcon(loop->window, hooks.windowIcon);
     SdlRenderer::showRedraw = opt.showRedraw;
     loop->renderer = std::make_unique<SdlRenderer>(loop->window, 0, 0);
     loop->renderer->SmallFirst();
+    if (!ready.Join()) return 2;
     PreloadEachScene(loop->renderer.get());
     w.readAhead = [](const std::string& name) { g_readAhead = name; };
     web::Mark("window");
@@ -912,14 +977,12 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     int pw = 0, ph = 0;
     loop->renderer->OutputSize(pw, ph);
     Refit(pw, ph);
-    if (web::kBrowser) {
-      loop->soundStandIn = std::make_unique<SoundWhenAsked>(*loop);
-      Audio::SetBackend(loop->soundStandIn.get());
-    } else {
-      loop->OpenSound();
-    }
+    loop->soundStandIn = std::make_unique<SoundWhenAsked>(*loop);
+    Audio::SetBackend(loop->soundStandIn.get());
+    loop->windowIcon = hooks.windowIcon;
     App::urlOpener = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   } else {
+    if (!ready.Join()) return 2;
     Screen::Resize(1920, 1080);
     if (!opt.screenshot.empty()) {
       loop->renderer = std::make_unique<SdlRenderer>(nullptr, 1920, 1080);

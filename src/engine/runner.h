@@ -74,6 +74,9 @@ struct GameHooks {
   // A scene asked for during play could not be loaded (it was reported):
   // where to go instead.
   std::function<void(const std::string&)> loadFailed;
+  // The prefabs a scene's code may show as it starts (a form it opens),
+  // whose art is decoded ahead with the scene's when it is the first.
+  std::function<std::vector<std::string>(const std::string& scene)> shownAtStart;
   // The sprite shown as the window's icon.
   std::string windowIcon;
   // The game's own command-line flags.

@@ -190,7 +190,13 @@ void SdlRenderer::DestroyOwn(SDL_Texture* t) {
   SDL_DestroyTexture(t);
 }
 
+void SdlRenderer::DropSpare() {
+  for (DecodedArt& d : spare_) SDL_FreeSurface(d.pixels);
+  spare_.clear();
+}
+
 void SdlRenderer::ReleaseSprites() {
+  DropSpare();
   full_ = true;
   later_.clear();
   for (auto& [k, t] : sprites_)
@@ -242,8 +248,12 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   const bool waitFor = !(quick && ArtPrefetch::Busy());
   std::vector<DecodedArt> got;
   std::unordered_set<std::string> have;
+  // What was decoded ahead for the scene's code to show (a form it opens
+  // as it starts) waits, as pixels, for the frame that first draws it.
+  DropSpare();
   for (DecodedArt& d : waitFor ? ArtPrefetch::Take(artScale_) : ArtPrefetch::TakeFirst(artScale_)) {
     if (d.pixels && std::binary_search(todo.begin(), todo.end(), d.id) && have.insert(d.id).second) got.push_back(d);
+    else if (d.pixels && !std::binary_search(ids.begin(), ids.end(), d.id) && have.insert(d.id).second) spare_.push_back(d);
     else if (d.pixels) SDL_FreeSurface(d.pixels);
   }
   std::vector<std::string> rest;
@@ -531,7 +541,14 @@ const SdlRenderer::SpriteTex* SdlRenderer::Sprite(const std::string& id) {
   auto it = sprites_.find(id);
   if (it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
   missed_.push_back(id);
-  DecodedArt d = DecodeArt(id, artScale_);
+  auto ahead = std::find_if(spare_.begin(), spare_.end(), [&](const DecodedArt& d) { return d.id == id; });
+  DecodedArt d;
+  if (ahead != spare_.end()) {
+    d = *ahead;
+    spare_.erase(ahead);
+  } else {
+    d = DecodeArt(id, artScale_);
+  }
   SpriteTex t = d.pixels ? OwnSprite(d) : Placeholder(d);
   auto& slot = sprites_[id] = t;
   return slot.tex ? &slot : nullptr;

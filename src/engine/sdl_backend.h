@@ -21,9 +21,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Vertex;
-namespace rr {
-struct DecodedArt;
-}
+#include "engine/art.h"
 union SDL_Event;
 struct _TTF_Font;
 struct Mix_Chunk;
@@ -139,6 +137,7 @@ class SdlRenderer : public Renderer {
   };
   const SpriteTex* Sprite(const std::string& id);
   void ReleaseSprites();
+  void DropSpare();
   void Replace(DecodedArt& d);
   void PackSmall(std::vector<DecodedArt>& small);
   void TakeLater();
@@ -204,6 +203,7 @@ class SdlRenderer : public Renderer {
   int framesDrawn_ = 0;
   std::vector<std::string> preloaded_;
   std::vector<std::string> missed_;
+  std::vector<DecodedArt> spare_;  // decoded ahead, not named by the scene: made a texture when first drawn
   SDL_Texture* placeholder_ = nullptr;  // shown for pictures that cannot be read
   struct TextEntry {
     SDL_Texture* tex;

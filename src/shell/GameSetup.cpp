@@ -125,6 +125,10 @@ rr::GameHooks Hooks() {
   };
   h.createSurvivors = CreateSurvivors;
   h.loadFailed = ReturnFromMissingScene;
+  // On a first run the consent scene opens its form as it starts.
+  h.shownAtStart = [](const std::string& scene) {
+    return scene == "0.ConsentScene" ? std::vector<std::string>{"ConsentForm"} : std::vector<std::string>{};
+  };
   h.windowIcon = "ui/app_icon";
   return h;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,10 @@ struct RunResult {
   std::vector<std::string> lines;
 };
 
-RunResult RunGame(const std::string& args) {
+// env: "env NAME=value ... " before the command, or nothing.
+RunResult RunGame(const std::string& args, const std::string& env = "") {
   RunResult r;
-  std::string cmd = std::string(RR_GAME_EXE) + " " + args + " 2>&1";
+  std::string cmd = env + std::string(RR_GAME_EXE) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -87,6 +90,32 @@ TEST(GameFlow, WashingTheAmbulanceUnlocksTheNextLevelAndReturnsToLevelSelection)
   // The next start of level selection shows the new card unlocked.
   RunResult again = RunGame("--headless --trace --scene 4.LevelSelection --seconds 1 --data-dir " + data);
   EXPECT_EQ(again.status, 0);
+  std::filesystem::remove_all(data);
+}
+
+// In a window (SDL's off-screen one, the sound SDL's dummy output) the
+// store opens on a thread of its own while the window and its GL context
+// start: a first run's answer and the settings it made are kept, and the
+// next start finds them.
+TEST(GameFlow, InAWindowAFirstRunsAnswerAndSettingsAreKeptForTheNextStart) {
+  std::string data = rrtest::TempDir("window");
+  // The system's off-screen GL stack keeps a few kilobytes to the end
+  // whatever the game does: leaks are not looked for in these children.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string env = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
+                    std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0 ";
+  RunResult first = RunGame("--autoplay --trace --seconds 4 --consent required --data-dir " + data, env);
+  ASSERT_EQ(first.status, 0);
+  for (const char* line : {"log consent: the form is shown", "log consent: obtained (personalised ads: yes)",
+                           "scene 1.SplashScene", "set Game 1"})
+    EXPECT_TRUE(Has(first, line)) << line;
+  RunResult next = RunGame("--trace --seconds 2 --data-dir " + data, env);
+  ASSERT_EQ(next.status, 0);
+  EXPECT_TRUE(Has(next, "scene 1.SplashScene"));
+  EXPECT_FALSE(Has(next, "set Game 1")) << "the first run was marked once, in the first run";
+  std::ifstream consent(data + "/consent.json");
+  std::string kept((std::istreambuf_iterator<char>(consent)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("\"status\":\"obtained\""), std::string::npos) << kept;
   std::filesystem::remove_all(data);
 }
 
