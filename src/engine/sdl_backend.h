@@ -233,6 +233,7 @@ class SdlRenderer : public Renderer {
   bool full_ = true;        // the next frame draws everything
   bool showAgain_ = false;  // the next frame presents even if nothing changed
   bool presentNow_ = false; // this frame has a new picture for the screen
+  bool shownOnce_ = false;  // a frame has reached the window
   bool stale_ = false;      // the screen shows frames drawn straight to it, newer than the kept frame
   Screen::Fit fit_{};       // the canvas's fit the kept frame was drawn for
   DirtyRegions dirty_;

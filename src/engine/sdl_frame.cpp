@@ -701,7 +701,10 @@ void SdlRenderer::Flush() {
   const float screen = float(outW_) * float(outH_);
   Settle(verts_, !software_);
   Covers();
-  const bool keep = KeptFrame();
+  // A window's first frame goes straight to the screen: the kept frame (a
+  // texture of the window's size, and the driver's first drawing into a
+  // texture) comes with the next one.
+  const bool keep = (shownOnce_ || !window_) && KeptFrame();
   regions_.clear();
   bool anew = false;  // everything is drawn again (a scene load, a new size or fit)
   if (keep) {
@@ -806,6 +809,7 @@ void SdlRenderer::Flush() {
 void SdlRenderer::Present() {
   // Nothing new: the window keeps the picture it has.
   if (renderer_ && window_ && presentNow_) SDL_RenderPresent(renderer_);
+  shownOnce_ = shownOnce_ || presentNow_;
   presentNow_ = false;
 }
 
