@@ -227,12 +227,15 @@ bool CheckFont(std::string_view b, std::string& why) {
     // Each table's checksum: its big-endian 32-bit words, added up (the head
     // table with its whole-file adjustment taken as 0).
     uint32_t s = 0;
-    for (size_t k = 0; k < len; k += 4) {
+    const bool head = tag == "head";
+    const size_t whole = len & ~size_t(3);
+    for (size_t k = 0; k < whole; k += 4) s += Be32(b, offset + k);
+    if (whole < len && !(head && whole == 8)) {
       uint32_t word = 0;
-      for (size_t m = 0; m < 4; ++m) word = word << 8 | (k + m < len ? uint8_t(b[offset + k + m]) : 0u);
-      if (tag == "head" && k == 8) word = 0;
+      for (size_t m = 0; m < 4; ++m) word = word << 8 | (whole + m < len ? uint8_t(b[offset + whole + m]) : 0u);
       s += word;
     }
+    if (head && whole > 8) s -= Be32(b, offset + 8);
     if (s != sum) return Fail(why, "its " + tag + " table fails its checksum");
     if (tag == "head" && (len < 54 || Be32(b, offset + 12) != 0x5F0F3CF5u)) return Fail(why, "its head table is malformed");
     have.insert(tag);

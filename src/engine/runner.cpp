@@ -844,6 +844,9 @@ class GetReady {
           for (const std::string& prefab : hooks_.shownAtStart(first)) PrefabSprites(prefab, ids);
         ArtPrefetch::Start(std::move(ids), SdlRenderer::ArtScale(opt.height));
       }
+      // The font files are checked once, before the first text is set.
+      FontPath(false);
+      FontPath(true);
     }
     return true;
   }
