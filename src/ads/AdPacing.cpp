@@ -1,6 +1,8 @@
 #include "ads/AdPacing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 #include "engine/app.h"
@@ -18,11 +20,6 @@ bool Menu(const std::string& scene) {
          scene == "4.LevelSelection";
 }
 
-std::string Seconds(double s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", s);
-  return text;
-}
 
 int g_chosen = -1;  // the mode from the command line, or -1
 
@@ -83,20 +80,28 @@ void AdPacing::CameBack(double wallTime) {
   awaySince_ = -1;
 }
 
-std::string AdPacing::TooSoon(double playTime) const {
+std::string_view AdPacing::Why(const char* format, ...) const {
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(why_, sizeof why_, format, args);
+  va_end(args);
+  return n < 0 ? std::string_view() : std::string_view(why_, std::min(size_t(n), sizeof why_ - 1));
+}
+
+std::string_view AdPacing::TooSoon(double playTime) const {
   if (anyClosed_ && playTime - lastClose_ < gapSeconds)
-    return Seconds(playTime - lastClose_) + " s of play since the last full-screen ad closed (at least " +
-           Seconds(gapSeconds) + " s)";
+    return Why("%.1f s of play since the last full-screen ad closed (at least %.1f s)", playTime - lastClose_,
+               double(gapSeconds));
   return {};
 }
 
 AdPacing::Answer AdPacing::Interstitial(double playTime, bool fingerDown) const {
   if (platform::BannersOnly()) return {Verdict::Decline, "a grown-up chose fewer ads (banners only)"};
   if (!families()) return {};
-  if (scene_ != kLoading) return {Verdict::Decline, "not at a break between two scenes (asked in " + scene_ + ")"};
+  if (scene_ != kLoading) return {Verdict::Decline, Why("not at a break between two scenes (asked in %s)", scene_.c_str())};
   if (loadingScenes_ <= 1) return {Verdict::Decline, "the first scene change after launch"};
-  if (Menu(before_)) return {Verdict::Decline, "on the way into play (from " + before_ + ")"};
-  if (std::string why = TooSoon(playTime); !why.empty()) return {Verdict::Decline, why};
+  if (Menu(before_)) return {Verdict::Decline, Why("on the way into play (from %s)", before_.c_str())};
+  if (std::string_view why = TooSoon(playTime); !why.empty()) return {Verdict::Decline, why};
   if (fingerDown) return {Verdict::Wait, "a finger is down"};
   if (playTime - sceneStart_ < kSceneSettleSeconds) return {Verdict::Wait, "the scene has only just begun"};
   return {};
@@ -107,10 +112,9 @@ AdPacing::Answer AdPacing::AppOpen(double playTime, bool fingerDown, bool childD
   if (!families()) return {};
   if (childDirected) return {Verdict::Decline, "a child-directed game shows no app-open ad"};
   if (awayFor_ < kAppOpenAwaySeconds)
-    return {Verdict::Decline, "only " + Seconds(awayFor_) + " s in the background (at least " +
-                                  Seconds(kAppOpenAwaySeconds) + " s)"};
-  if (insideLevel_) return {Verdict::Decline, "inside a level (" + scene_ + ")"};
-  if (std::string why = TooSoon(playTime); !why.empty()) return {Verdict::Decline, why};
+    return {Verdict::Decline, Why("only %.1f s in the background (at least %.1f s)", awayFor_, kAppOpenAwaySeconds)};
+  if (insideLevel_) return {Verdict::Decline, Why("inside a level (%s)", scene_.c_str())};
+  if (std::string_view why = TooSoon(playTime); !why.empty()) return {Verdict::Decline, why};
   if (fingerDown) return {Verdict::Decline, "a finger is down"};
   if (playTime - sceneStart_ < kSceneSettleSeconds) return {Verdict::Decline, "the scene has only just begun"};
   return {};

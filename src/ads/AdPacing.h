@@ -18,6 +18,7 @@
 // --ad-pacing spec).
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -31,7 +32,8 @@ class AdPacing {
   };
   struct Answer {
     Verdict verdict = Verdict::Show;
-    std::string why;  // for Wait and Decline
+    // For Wait and Decline; valid until the pacing is next asked.
+    std::string_view why;
   };
 
   static constexpr float kSceneSettleSeconds = 2;
@@ -68,7 +70,10 @@ class AdPacing {
 
  private:
   // The reason shared by every full-screen format, or empty.
-  std::string TooSoon(double playTime) const;
+  std::string_view TooSoon(double playTime) const;
+  // A reason put together as printf does, in the pacing's own buffer.
+  std::string_view Why(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  mutable char why_[192] = {};
 
   std::string scene_, before_;  // the running scene and the one before it
   double sceneStart_ = 0;

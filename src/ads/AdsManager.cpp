@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "ads/AnalyticsEvents.h"
 #include "ads/InterAd_Calling.h"
@@ -156,12 +157,12 @@ double WallNow() { return AdsManager::WallClock ? AdsManager::WallClock() : Stea
 
 void AdsManager::SceneStarted(const std::string& name) {
   pacing_.SceneStarted(name, Time::time);
-  if (heldInter_) Declined("interstitial", heldWhy_ + " until the scene ended");
+  if (heldInter_) Declined("interstitial", heldWhy_, " until the scene ended");
   heldInter_ = false;
 }
 
-void AdsManager::Declined(const char* what, const std::string& why) {
-  App::Log(std::string("ads: the ") + what + " ad is not shown: " + why);
+void AdsManager::Declined(const char* what, std::string_view why, const char* more) {
+  App::Logf("ads: the %s ad is not shown: %.*s%s", what, int(why.size()), why.data(), more);
 }
 
 // Every full-screen ad's close: the gap to the next one counts from here,
@@ -181,7 +182,7 @@ void AdsManager::UpdatePacing() {
   if (!heldInter_) return;
   AdPacing::Answer a = pacing_.Interstitial(Time::time, Input::held());
   if (a.verdict == AdPacing::Verdict::Wait) {
-    heldWhy_ = a.why;
+    std::snprintf(heldWhy_, sizeof heldWhy_, "%.*s", int(a.why.size()), a.why.data());
     return;
   }
   heldInter_ = false;
@@ -313,7 +314,7 @@ void AdsManager::Show_Ad_Inter(LoadingComplete completion, bool fakeLoading) {
   // for its moment within the scene; anything else is answered now.
   if (a.verdict == AdPacing::Verdict::Wait && !completion && !fakeLoading) {
     heldInter_ = true;
-    heldWhy_ = a.why;
+    std::snprintf(heldWhy_, sizeof heldWhy_, "%.*s", int(a.why.size()), a.why.data());
     return;
   }
   if (a.verdict != AdPacing::Verdict::Show) {

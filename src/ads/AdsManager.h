@@ -220,7 +220,7 @@ class AdsManager : public rr::Behaviour {
   // Pacing: what the policy is told and what it holds back.
   void SceneStarted(const std::string& name);
   void FullScreenClosed();
-  void Declined(const char* what, const std::string& why);
+  void Declined(const char* what, std::string_view why, const char* more = "");
   void StartInterstitial(LoadingComplete completion, bool fakeLoading);
   void UpdatePacing();
 
@@ -232,7 +232,7 @@ class AdsManager : public rr::Behaviour {
   bool wantBanner1_ = false, wantBanner2_ = false, wantMedium_ = false;
   AdPosition mediumAt_ = AdPosition::BottomLeft;
   bool held_ = false;
-  std::string heldWhy_;
+  char heldWhy_[192] = {};  // why the interstitial waits
   double guardUntil_ = -1;
   std::shared_ptr<platform::AppOpenAd> appOpenAd;
   bool isShowingAd = false;

@@ -1,5 +1,6 @@
 #include "ads/AnalyticsEvents.h"
 
+#include "ads/AdsManager.h"
 #include "ads/Logging.h"
 #include "engine/app.h"
 
@@ -46,8 +47,8 @@ void AnalyticsEvents::LogSender(AdEvents code) {
   if (const char* name = AdEventName(code)) Analytics_Log(name);
 }
 
-void AnalyticsEvents::Analytics_Log(const std::string& name) {
-  Logging::Log("VKT -> " + name);
+void AnalyticsEvents::Analytics_Log(std::string_view name) {
+  if (!AdsManager::Logs) rr::App::Logf("VKT -> %.*s", int(name.size()), name.data());
   platform::Analytics::Get().LogEvent(name);
 }
 

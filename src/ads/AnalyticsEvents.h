@@ -16,7 +16,7 @@ namespace game {
 class AnalyticsEvents : public rr::Behaviour {
  public:
   static void LogSender(AdEvents code);
-  static void Analytics_Log(const std::string& name);
+  static void Analytics_Log(std::string_view name);
 
   void Start() override;
   // The service's default app once the check said Available (else null).

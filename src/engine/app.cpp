@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,10 +30,27 @@ std::recursive_mutex& LogMutex() {
 }
 }  // namespace
 
-void App::Log(const std::string& text) {
+void App::Log(std::string_view text) {
   std::lock_guard<std::recursive_mutex> lock(LogMutex());
-  if (keepLog) logLines.push_back(text);
-  if (trace) Trace("log " + text);
+  if (keepLog) logLines.emplace_back(text);
+  if (onLine) onLine(text);
+  if (trace) {
+    std::fwrite("log ", 1, 4, stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+}
+
+void App::Logf(const char* format, ...) {
+  std::lock_guard<std::recursive_mutex> lock(LogMutex());
+  static char line[1024];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (n < 0) return;
+  Log(std::string_view(line, std::min(size_t(n), sizeof line - 1)));
 }
 
 void App::Trace(const std::string& line) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rr {
@@ -16,7 +17,10 @@ class App {
   static inline std::string dataDir;      // where the store and logs live
 
   // The engine's debug log (may be written from any thread).
-  static void Log(const std::string& text);
+  static void Log(std::string_view text);
+  // A line put together as printf does, in a buffer kept from line to line
+  // (no new memory; a line is cut at 1 KiB).
+  static void Logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
   // One line on standard output when tracing.
   static void Trace(const std::string& line);
   // Uniform integer in [lo, hi).
@@ -35,6 +39,8 @@ class App {
   // Extra listeners of debug-log lines (tests).
   static inline std::vector<std::string> logLines;
   static inline bool keepLog = false;
+  // Told of every debug-log line as it is written.
+  static inline std::function<void(std::string_view)> onLine;
   // Told when the app goes to the background (true) and comes back (false).
   static inline std::vector<std::function<void(bool)>> onPause;
   // Told when the window loses (false) and regains (true) the input focus.

@@ -114,6 +114,17 @@ class Behaviour : public Component {
   bool Invoke(const std::string& op, const OpArg& arg = {});
   bool HasOp(const std::string& op) const { return ops_.count(op) > 0; }
   void DefineOp(const std::string& op, std::function<void(const OpArg&)> fn) { ops_[op] = std::move(fn); }
+  // A call of one of its operations, as a button or an animation event of
+  // the scene makes it: kept here for the behaviour's life, so that what
+  // makes the call holds a pointer (and copying it takes no memory).
+  struct Call {
+    std::string op;
+    OpArg arg;
+  };
+  const Call* KeepCall(std::string op, OpArg arg) {
+    calls_.push_back(std::make_unique<Call>(Call{std::move(op), std::move(arg)}));
+    return calls_.back().get();
+  }
 
  private:
   friend class World;
@@ -122,6 +133,7 @@ class Behaviour : public Component {
   std::string typeName_;
   bool started_ = false;
   std::map<std::string, std::function<void(const OpArg&)>> ops_;
+  std::vector<std::unique_ptr<Call>> calls_;
 };
 
 // Pointer handlers, implemented by behaviours that react to the finger.

@@ -23,9 +23,18 @@ void Button::OnPointerDown(const PointerEvent&) { pressed_ = interactable; }
 void Button::OnPointerUp(const PointerEvent&) { pressed_ = false; }
 void Button::OnPointerClick(const PointerEvent&) {
   if (!interactable || !isActiveAndEnabled()) return;
-  // Copy: a handler may change the list (or load a scene).
-  auto handlers = onClick;
-  for (auto& fn : handlers) fn();
+  // The handlers run from a copy (a handler may change the list, or load a
+  // scene), held on the stack for a button's usual few.
+  constexpr size_t kFew = 8;
+  if (onClick.size() > kFew) {
+    auto handlers = onClick;
+    for (auto& fn : handlers) fn();
+    return;
+  }
+  std::function<void()> handlers[kFew];
+  size_t n = onClick.size();
+  for (size_t i = 0; i < n; ++i) handlers[i] = onClick[i];
+  for (size_t i = 0; i < n; ++i) handlers[i]();
 }
 
 // ------------------------------------------------------------ ScrollView

@@ -470,11 +470,10 @@ std::function<void()> BindCall(Ctx& ctx, GameObject* self, const Scope& scope, c
     else if (a.is_string()) arg.s = a.get<std::string>();
     else if (a.is_boolean()) arg.i = a.get<bool>() ? 1 : 0;
   }
-  uint64_t id = target->gameObject()->id();
-  (void)id;
-  return [target, op, arg] {
+  const Behaviour::Call* bound = target->KeepCall(op, arg);
+  return [target, bound] {
     if (target->pendingDestroy()) return;
-    target->Invoke(op, arg);
+    target->Invoke(bound->op, bound->arg);
   };
 }
 

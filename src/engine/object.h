@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "engine/math.h"
+#include "engine/routine.h"
 
 namespace rr {
 
@@ -25,6 +26,10 @@ class Canvas;
 class Component {
  public:
   virtual ~Component() = default;
+  // Components added in play (a canvas brought to the front, a trigger area)
+  // take their memory from blocks handed back by those removed.
+  static void* operator new(std::size_t bytes) { return RoutineFrames::Take(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { RoutineFrames::Give(block, bytes); }
   GameObject* gameObject() const { return go_; }
   bool enabled() const { return enabled_; }
   // Switching a component on or off runs its enable/disable step when its

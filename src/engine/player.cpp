@@ -15,7 +15,12 @@ void Player::Awake() {
   };
 }
 
+bool Player::Working() {
+  return working_ > 0 || (instance && World::routineOwner() == instance);
+}
+
 void Player::WhilePaused() {
+  AtWork working;
   GameObject* close = World::Get().FindWithTag(kCoverCloseTag);
   if (!close || !close->activeInHierarchy()) {
     coverFrames_ = 0;
@@ -207,6 +212,7 @@ bool Player::ClosePopup() {
 }
 
 void Player::Update() {
+  AtWork working;
   // While the game stands still (the cover before an ad) the finger waits.
   if (Time::timeScale == 0) return;
   if (ClosePopup() || actions_.empty()) return;
@@ -224,6 +230,7 @@ void Player::Update() {
 }
 
 void Player::SceneStarted(const std::string& scene) {
+  AtWork working;
   StopAllRoutines();
   actions_.clear();
   // A press the last scene's play left down is lifted first.

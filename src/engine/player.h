@@ -49,6 +49,9 @@ class Player : public Behaviour {
   // How many pointer steps it has queued since it was made: a frame in which
   // this grows is one where it began a move.
   uint64_t stepsQueued() const { return stepsQueued_; }
+  // The player's own code runs now (its update, its play script, the wait
+  // its script is in): what it does then is its work, not the game's.
+  static bool Working();
   // While the game is paused under a cover (a full-screen ad), the player
   // waits for an object tagged this to show, looks at it a moment and taps
   // it, as a child taps an ad's close button once it may.
@@ -95,6 +98,11 @@ class Player : public Behaviour {
   Vec2 fingerAt_;            // where it last was, in screen pixels
   bool restDown_ = false;    // the resting finger is down, at restAt_
   Vec2 restAt_;
+  static inline int working_ = 0;
+  struct AtWork {
+    AtWork() { ++working_; }
+    ~AtWork() { --working_; }
+  };
 };
 
 }  // namespace rr

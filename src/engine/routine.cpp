@@ -26,22 +26,26 @@ struct Block {
   Block* next;
 };
 
+constexpr std::size_t kCommonSizes = 16, kEach = 8;
+
 struct Pool {
   Block* spare[kSizes] = {};
+  std::size_t have[kSizes] = {};
   std::size_t count = 0;
   // A few blocks of each common size from the start: the routines a scene
   // starts as it plays (a delay after a step, a wait for a button) find
   // them ready.
-  Pool() {
+  Pool() { Fill(); }
+  void Fill() {
     if (!kPooled) return;
-    constexpr std::size_t kCommonSizes = 16, kEach = 8;
     for (std::size_t s = 0; s < kCommonSizes; ++s)
-      for (std::size_t i = 0; i < kEach; ++i) Push(s, ::operator new((s + 1) * kStep));
+      while (have[s] < kEach) Push(s, ::operator new((s + 1) * kStep));
   }
   void Push(std::size_t size, void* p) {
     auto* b = static_cast<Block*>(p);
     b->next = spare[size];
     spare[size] = b;
+    ++have[size];
     ++count;
   }
 };
@@ -61,6 +65,7 @@ void* Take(std::size_t bytes) {
   Pool& p = P();
   if (Block* b = p.spare[s]) {
     p.spare[s] = b->next;
+    --p.have[s];
     --p.count;
     return b;
   }
@@ -77,5 +82,7 @@ void Give(void* block, std::size_t bytes) noexcept {
 }
 
 std::size_t Spare() { return P().count; }
+
+void TopUp() { P().Fill(); }
 
 }  // namespace rr::RoutineFrames

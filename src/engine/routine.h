@@ -17,14 +17,17 @@
 
 namespace rr {
 
-// Where routines keep their state: blocks of a few sizes, handed back when a
-// routine ends and given to the next one, so that starting a routine in play
-// takes no new memory.
+// Where routines (and the components added in play) keep their state:
+// blocks of a few sizes, handed back when a routine ends and given to the
+// next one, so that starting a routine in play takes no new memory.
 namespace RoutineFrames {
 void* Take(std::size_t bytes);
 void Give(void* block, std::size_t bytes) noexcept;
 // Blocks waiting for a routine (tests).
 std::size_t Spare();
+// Make sure a few blocks of each common size wait, so that what a scene
+// starts or adds in play finds them ready (after a scene's load).
+void TopUp();
 }  // namespace RoutineFrames
 
 class Routine {

@@ -25,7 +25,18 @@ World* g_world = nullptr;
 // it ran (its frame is in use: it ends when it next waits).
 Routine::Handle g_running{};
 bool g_runningStopped = false;
+Behaviour* g_runningOwner = nullptr;
+// A scene was loaded and has not yet started (its start takes spare blocks).
+bool g_freshScene = false;
+// Names the owner of the routine at work for as long as it lives.
+struct OwnerAtWork {
+  Behaviour* outer = g_runningOwner;
+  explicit OwnerAtWork(Behaviour* b) { g_runningOwner = b; }
+  ~OwnerAtWork() { g_runningOwner = outer; }
+};
 }  // namespace
+
+Behaviour* World::routineOwner() { return g_runningOwner; }
 
 void Registry::AddFactory(const std::string& name, Factory f) { Factories()[name] = std::move(f); }
 std::unique_ptr<Behaviour> Registry::Create(const std::string& name) {
@@ -46,7 +57,10 @@ void Behaviour::StartRoutine(Routine r) {
   if (!h) return;
   if (pendingDestroy()) { h.destroy(); return; }
   // Run at once up to the first wait.
-  h.resume();
+  {
+    OwnerAtWork at(this);
+    h.resume();
+  }
   if (h.done()) { h.destroy(); return; }
   World::Get().ScheduleRoutine(this, h);
 }
@@ -135,6 +149,7 @@ void World::RunRoutines() {
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     Routine::Handle h = routines_[i].h;
     if (!h) continue;
+    OwnerAtWork at(routines_[i].owner);
     auto& p = h.promise();
     bool ready;
     if (p.until) ready = p.until();
@@ -396,6 +411,7 @@ bool World::Prepare(const std::string& name) {
 
 void World::DoLoad(const std::string& name) {
   if (!sceneFactory) throw SceneError("no scene loader is set up");
+  g_freshScene = true;
   // Build the whole new scene first: a scene that does not load leaves the
   // running one as it was.
   std::unique_ptr<Scene> next;
@@ -447,6 +463,11 @@ void World::Frame(float realDt, float wholeDt) {
   ++Time::frameCount;
 
   StartPending();
+  if (g_freshScene) {
+    // The scene has started: what it adds or starts in play finds blocks ready.
+    g_freshScene = false;
+    RoutineFrames::TopUp();
+  }
 
   // Physics in fixed steps of game time.
   fixedAcc_ += Time::deltaTime;
@@ -489,6 +510,8 @@ void World::Frame(float realDt, float wholeDt) {
       // The new scene starts before it is first drawn: a popup that hides
       // itself as it starts never shows for a frame.
       StartPending();
+      g_freshScene = false;
+      RoutineFrames::TopUp();
     } catch (const SceneError& e) {
       if (onLoadError) onLoadError(e.what());
       if (onLoadFailed) onLoadFailed(name);

@@ -142,6 +142,9 @@ class World {
   void Unregister(Behaviour* b);
   void OnComponentDestroyed(Component* c);
   void ScheduleRoutine(Behaviour* owner, Routine::Handle h);
+  // The behaviour whose routine runs (or whose routine's wait is being
+  // checked) right now; null between routines.
+  static Behaviour* routineOwner();
   void StopRoutines(Behaviour* owner);
   size_t routineCount() const { return routines_.size(); }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -35,7 +36,7 @@ class Analytics {
   // The default app; valid once a check has answered Available.
   virtual AnalyticsApp* DefaultInstance() = 0;
   // Log one event by name. Main thread.
-  virtual void LogEvent(const std::string& name) = 0;
+  virtual void LogEvent(std::string_view name) = 0;
 
   // The service the game uses (a FileAnalytics unless replaced).
   static Analytics& Get();

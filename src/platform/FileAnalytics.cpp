@@ -1,6 +1,11 @@
 #include "platform/FileAnalytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,12 +80,49 @@ void FileAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencySt
 #endif
 }
 
-void FileAnalytics::LogEvent(const std::string& name) {
-  std::string path = LogPath();
-  if (path.empty()) return;  // no data directory: the event is dropped
+namespace {
+
+// One event's JSON line, {"event": "name", "time": ms}, into `out`; its
+// length (0 when it does not fit).
+size_t EventLine(std::string_view name, long long ms, char* out, size_t room) {
+  size_t n = 0;
+  auto put = [&](std::string_view s) {
+    if (n + s.size() >= room) return false;
+    std::memcpy(out + n, s.data(), s.size());
+    n += s.size();
+    return true;
+  };
+  if (!put("{\"event\":\"")) return 0;
+  for (char ch : name) {
+    char esc[8];
+    unsigned char u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') std::snprintf(esc, sizeof esc, "\\%c", ch);
+    else if (u < 0x20) std::snprintf(esc, sizeof esc, "\\u%04x", u);
+    else esc[0] = ch, esc[1] = 0;
+    if (!put(esc)) return 0;
+  }
+  char tail[48];
+  std::snprintf(tail, sizeof tail, "\",\"time\":%lld}\n", ms);
+  return put(tail) ? n : 0;
+}
+
+}  // namespace
+
+void FileAnalytics::LogEvent(std::string_view name) {
+  // The path is put together in a buffer kept from event to event.
+  static std::string path;
+  if (rr::App::dataDir.empty()) return;  // no data directory: the event is dropped
+  path.assign(rr::App::dataDir);
+  if (path.back() != '/') path += '/';
+  path += "analytics.jsonl";
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::system_clock::now().time_since_epoch()).count();
-  nlohmann::json line = {{"event", name}, {"time", ms}};
+  char line[512];
+  size_t length = EventLine(name, static_cast<long long>(ms), line, sizeof line);
+  if (length == 0) {
+    rr::App::Logf("analytics: an event name of %zu bytes is too long to log", name.size());
+    return;
+  }
 #ifdef __EMSCRIPTEN__
   // In the browser the log lives in the page's memory (it is not kept with
   // the settings): past 32 KiB only its newer half stays.
@@ -95,11 +137,13 @@ void FileAnalytics::LogEvent(const std::string& name) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << (cut == std::string::npos ? "" : text.substr(cut + 1));
   }
 #endif
-  std::ofstream out(path, std::ios::app);
-  if (out) out << line.dump() << '\n' << std::flush;
+  // Appended whole, in one write (a stream would make its own buffer).
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  bool written = fd >= 0 && ::write(fd, line, length) == ssize_t(length);
+  if (fd >= 0 && ::close(fd) != 0) written = false;
   // A read-only or full disk: said once, and again only after a line got in.
   static rr::WriteTrouble trouble;
-  if (out) trouble.Worked();
+  if (written) trouble.Worked();
   else trouble.Failed("analytics: cannot add events to " + path);
 }
 

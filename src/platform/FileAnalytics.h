@@ -18,7 +18,8 @@ class FileAnalytics : public Analytics {
   ~FileAnalytics() override;
   void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
   AnalyticsApp* DefaultInstance() override { return &app_; }
-  void LogEvent(const std::string& name) override;
+  // The line is put together and written without new memory.
+  void LogEvent(std::string_view name) override;
 
   // The file events go to (empty while the game has no data directory).
   static std::string LogPath();

@@ -147,7 +147,7 @@ class BrokenAnalytics : public platform::Analytics {
     worker = std::thread([done] { done(platform::DependencyStatus::UnavailableMissing); });
   }
   platform::AnalyticsApp* DefaultInstance() override { return &app; }
-  void LogEvent(const std::string& name) override { events.push_back(name); }
+  void LogEvent(std::string_view name) override { events.emplace_back(name); }
   std::thread worker;
   platform::AnalyticsApp app;
   std::vector<std::string> events;
