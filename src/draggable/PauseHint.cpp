@@ -188,7 +188,7 @@ void PauseHint::Show(HintTarget* t, GameObject* dest) {
   ++carries_;
   Hand->SetActive(true);
   Place();
-  App::Log("hint " + t->gameObject()->name());
+  App::Logf("hint %s", t->gameObject()->name().c_str());
 }
 
 void PauseHint::Hide() {

@@ -20,6 +20,10 @@ class Image : public Component {
  public:
   enum class Fill { None, Horizontal, Vertical, Radial360 };
   const char* typeName() const override { return "Image"; }
+  // Room for any art name from the start: a step that shows another
+  // picture in play takes no new memory.
+  Image() { sprite.id.reserve(kSpriteNameRoom); }
+  static constexpr size_t kSpriteNameRoom = 47;
   Sprite sprite;
   Color color;
   bool raycastTarget = true;

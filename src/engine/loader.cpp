@@ -1108,6 +1108,8 @@ void ReadComponents(Ctx& ctx, GameObject* o, const json& j, const Scope& scope) 
       json calls = bj["onClick"];
       if (!calls.is_array()) calls = json::array({calls});
       ctx.calls.push_back({o, scope, [c, o, scope, calls, where](Ctx& cx) {
+                             // Room for a handler or two that the scene's code adds as it wakes.
+                             c->onClick.reserve(calls.size() + 2);
                              for (size_t i = 0; i < calls.size(); ++i)
                                if (auto fn = BindCall(cx, o, scope, calls[i], where + ": button onClick " + std::to_string(i)))
                                  c->onClick.push_back(fn);

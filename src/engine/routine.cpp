@@ -38,8 +38,10 @@ struct Pool {
   Pool() { Fill(); }
   void Fill() {
     if (!kPooled) return;
-    for (std::size_t s = 0; s < kCommonSizes; ++s)
-      while (have[s] < kEach) Push(s, ::operator new((s + 1) * kStep));
+    // A few of each common size; of the larger ones (a routine with much
+    // state), two.
+    for (std::size_t s = 0; s < kSizes; ++s)
+      while (have[s] < (s < kCommonSizes ? kEach : 2)) Push(s, ::operator new((s + 1) * kStep));
   }
   void Push(std::size_t size, void* p) {
     auto* b = static_cast<Block*>(p);

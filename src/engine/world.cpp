@@ -38,6 +38,21 @@ struct OwnerAtWork {
 
 Behaviour* World::routineOwner() { return g_runningOwner; }
 
+void World::MakeRoomForPlay() {
+  RoutineFrames::TopUp();
+  // A canvas brought to the front, a trigger area or a drag added to an
+  // object in play finds room in its list.
+  constexpr size_t kMore = 2;
+  auto room = [](auto& self, GameObject* o) -> void {
+    if (o->components_.capacity() < o->components_.size() + kMore) o->components_.reserve(o->components_.size() + kMore);
+    for (auto& c : o->children_) self(self, c.get());
+  };
+  if (active_)
+    for (auto& r : active_->roots) room(room, r.get());
+  for (auto& p : persistent_) room(room, p.get());
+  if (behaviours_.capacity() < behaviours_.size() + 16) behaviours_.reserve(behaviours_.size() + 16);
+}
+
 void Registry::AddFactory(const std::string& name, Factory f) { Factories()[name] = std::move(f); }
 std::unique_ptr<Behaviour> Registry::Create(const std::string& name) {
   auto it = Factories().find(name);
@@ -466,7 +481,7 @@ void World::Frame(float realDt, float wholeDt) {
   if (g_freshScene) {
     // The scene has started: what it adds or starts in play finds blocks ready.
     g_freshScene = false;
-    RoutineFrames::TopUp();
+    MakeRoomForPlay();
   }
 
   // Physics in fixed steps of game time.
@@ -511,7 +526,7 @@ void World::Frame(float realDt, float wholeDt) {
       // itself as it starts never shows for a frame.
       StartPending();
       g_freshScene = false;
-      RoutineFrames::TopUp();
+      MakeRoomForPlay();
     } catch (const SceneError& e) {
       if (onLoadError) onLoadError(e.what());
       if (onLoadFailed) onLoadFailed(name);

@@ -162,6 +162,9 @@ class World {
   void DoLoad(const std::string& name);
   void DestroyTree(GameObject* o);
   void RunRoutines();
+  // After a scene has started: spare blocks for the routines and components
+  // it makes in play, and room in each object's list for a few more.
+  void MakeRoomForPlay();
   void WakeScene(Scene& s);
   static void MarkLive(GameObject* o, Scene* s);
   static void MarkRemoved(GameObject* o);

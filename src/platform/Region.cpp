@@ -22,7 +22,6 @@ EM_JS(void, PageLanguages, (char* buf, int size), {
                                                                : (navigator.language || "");
   stringToUTF8(l, buf, size);
 });
-#endif
 
 std::vector<std::string> Split(std::string_view s, std::string_view seps) {
   std::vector<std::string> parts;
@@ -38,6 +37,7 @@ std::vector<std::string> Split(std::string_view s, std::string_view seps) {
   parts.push_back(cur);
   return parts;
 }
+#endif
 
 }  // namespace
 
@@ -61,11 +61,13 @@ std::string RegionOf(const std::string& locale) {
   // language[_-]Script?[_-]REGION, then .codeset and @modifier
   std::string_view s = locale;
   s = s.substr(0, s.find_first_of(".@"));
-  std::vector<std::string> parts = Split(s, "_-");
-  for (size_t i = 1; i < parts.size(); ++i) {
-    const std::string& p = parts[i];
+  // The parts after the language, one after another (no list is made).
+  for (size_t at = s.find_first_of("_-"); at != std::string_view::npos;) {
+    size_t next = s.find_first_of("_-", at + 1);
+    std::string_view p = s.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1);
+    at = next;
     if (p.size() == 2 && std::isalpha((unsigned char)p[0]) && std::isalpha((unsigned char)p[1])) {
-      std::string r = p;
+      std::string r(p);
       for (char& c : r) c = char(std::toupper((unsigned char)c));
       return r;
     }

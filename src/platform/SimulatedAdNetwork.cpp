@@ -297,7 +297,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
   if (g_live == this) g_live = previous_;
 }
 
-void SimulatedAdNetwork::At(double delay, std::function<void()> fn) {
+void SimulatedAdNetwork::At(double delay, Later fn) {
   due_.push_back({rr::Time::realtime + delay, std::move(fn)});
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/small_function.h"
 #include "platform/AdNetwork.h"
 
 namespace rr {
@@ -107,11 +108,14 @@ class SimulatedAdNetwork : public AdNetwork {
   friend struct FullScreen;
   friend struct Banner;
   friend struct SimShow;
+  // A call due later: kept inside the list (a few captures), so that a
+  // banner's refresh, scheduled after every load, takes no new memory.
+  using Later = rr::SmallFunction<void(), 48>;
   struct Due {
     double at;
-    std::function<void()> fn;
+    Later fn;
   };
-  void At(double delay, std::function<void()> fn);
+  void At(double delay, Later fn);
   template <class Ad, class Impl>
   void LoadFullScreen(Format f, const std::string& unit, bool fails, LoadResult<Ad> done);
   void Close();

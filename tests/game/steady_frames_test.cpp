@@ -269,11 +269,10 @@ TEST_P(SteadyFrames, AllocateNothing) {
   for (auto& s : p.scenes) scenes += " " + s;
   // Enough of the scene played for the check to mean something, events included.
   EXPECT_GT(p.measured, 120) << Name(c) << ": only " << p.measured << " frames measured";
-  if (c.played) {
-    EXPECT_GT(p.events, 4) << Name(c) << ": only " << p.events << " frames with events";
-  }
-  // Every level scene has a settings button, and the child's tap reached it.
+  // Every level scene is played with taps and drags, and has a settings
+  // button that the child's tap reached.
   if (c.level > 0) {
+    EXPECT_GT(p.events, 4) << Name(c) << ": only " << p.events << " frames with events";
     EXPECT_TRUE(p.settingsTapped) << Name(c) << ": the settings button was not there to tap";
   }
   if (c.pacing) {
