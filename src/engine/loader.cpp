@@ -1446,7 +1446,13 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& name) {
   return Build(text, path, name);
 }
 
-std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std::string& file) { return Build(text, file, ""); }
+std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std::string& file) {
+  std::unique_ptr<Scene> built = Build(text, file, "");
+  // A prefab's components took spare blocks: what is added or started in
+  // play finds them ready again.
+  RoutineFrames::TopUp();
+  return built;
+}
 
 std::vector<std::string> SceneLoader::LoadBuildTable() {
   std::string path = (std::filesystem::path(Assets::dataDir) / "scenes" / "index.json").string();

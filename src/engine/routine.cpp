@@ -28,6 +28,12 @@ struct Block {
 
 constexpr std::size_t kCommonSizes = 16, kEach = 8;
 
+// Spare blocks of a size to keep ready: many of the smallest (a scene has
+// dozens of short routines waiting at once: delays, waits for a button),
+// a few of each common size, two of the larger ones (a routine with much
+// state).
+constexpr std::size_t Wanted(std::size_t size) { return size < 4 ? 32 : size < kCommonSizes ? kEach : 2; }
+
 struct Pool {
   Block* spare[kSizes] = {};
   std::size_t have[kSizes] = {};
@@ -38,10 +44,8 @@ struct Pool {
   Pool() { Fill(); }
   void Fill() {
     if (!kPooled) return;
-    // A few of each common size; of the larger ones (a routine with much
-    // state), two.
     for (std::size_t s = 0; s < kSizes; ++s)
-      while (have[s] < (s < kCommonSizes ? kEach : 2)) Push(s, ::operator new((s + 1) * kStep));
+      while (have[s] < Wanted(s)) Push(s, ::operator new((s + 1) * kStep));
   }
   void Push(std::size_t size, void* p) {
     auto* b = static_cast<Block*>(p);

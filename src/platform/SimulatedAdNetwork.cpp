@@ -391,9 +391,9 @@ std::shared_ptr<BannerView> SimulatedAdNetwork::CreateBanner(const std::string& 
       o->setName(b->objName);
       o->SetActive(false);
       if (auto* button = o->Get<rr::Button>()) {
-        std::weak_ptr<Banner> self = b;
+        const std::weak_ptr<Banner>* self = &clickTargets_.emplace_back(b);
         button->onClick = {[self] {
-          if (auto v = self.lock()) v->Clicked();
+          if (auto v = self->lock()) v->Clicked();
         }};
       }
     }
@@ -475,7 +475,11 @@ bool SimShow::Show(const std::shared_ptr<SimulatedAdNetwork::FullScreen>& ad, st
   screen->SetActive(true);
   bool rewarding = Rewarding(st.format);
   if (GameObject* title = screen->Find("Title"))
-    if (auto* t = title->Get<rr::Text>()) t->text = std::string("Test ad: ") + FormatName(st.format);
+    if (auto* t = title->Get<rr::Text>()) {
+      char text[64];
+      std::snprintf(text, sizeof text, "Test ad: %s", FormatName(st.format));
+      t->text = text;
+    }
   if (GameObject* c = screen->Find("Countdown")) c->SetActive(rewarding);
   if (GameObject* r = screen->Find("Reward")) r->SetActive(false);
   if (GameObject* close = screen->Find("CloseButton")) {
@@ -489,7 +493,7 @@ bool SimShow::Show(const std::shared_ptr<SimulatedAdNetwork::FullScreen>& ad, st
   World::Get().Pause(true);
   char when[64];
   std::snprintf(when, sizeof when, "%.4f", rr::Time::time);
-  rr::App::Log(std::string("test ads: the ") + FormatName(st.format) + " ad covers the game at " + when + " s");
+  rr::App::Logf("test ads: the %s ad covers the game at %s s", FormatName(st.format), when);
   net.At(0, [weak] {
     auto shown = weak.lock();
     if (shown && shown->OnAdFullScreenContentOpened) shown->OnAdFullScreenContentOpened();
@@ -530,7 +534,7 @@ void SimulatedAdNetwork::Close() {
   if (GameObject* screen = Screen(st->format)) screen->SetActive(false);
   char when[64];
   std::snprintf(when, sizeof when, "%.4f", rr::Time::time);
-  rr::App::Log(std::string("test ads: the ") + FormatName(st->format) + " ad is closed at " + when + " s");
+  rr::App::Logf("test ads: the %s ad is closed at %s s", FormatName(st->format), when);
   World::Get().Pause(false);
   std::weak_ptr<FullScreenAd> weak = st->ad;
   // The game was paused under the ad: the reward reaches it as it comes back.

@@ -17,6 +17,7 @@
 //   is tagged for it (at once for the interstitial and app-open ad, after
 //   the countdown for the rewarded formats).
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,6 +136,9 @@ class SimulatedAdNetwork : public AdNetwork {
   int standardBanners_ = 0, mediumRectangles_ = 0;
   Banner* failing_ = nullptr;  // the banner whose failure is being raised
   int bannerSeq_ = 0;
+  // Each banner view's way back to its banner, at an address that stays, so
+  // that a tap's handler holds only a pointer (and copying it takes no memory).
+  std::deque<std::weak_ptr<Banner>> clickTargets_;
   bool loggedChildDirected_ = false;
   SimulatedAdNetwork* previous_ = nullptr;  // the network live before this one
 };
