@@ -406,6 +406,7 @@ void SimulatedAdNetwork::LoadFullScreen(Format f, const std::string& unit, bool 
   requests_.push_back({FormatName(f), unit, config_.tagForChildDirectedTreatment, config_.tagForUnderAgeOfConsent});
   At(loadSeconds, [this, f, unit, fails, done] {
     if (!done) return;
+    ++answered_;
     if (fails) {
       AdError e{std::string("No fill (simulated failure of the ") + FormatName(f) + " ad)"};
       done(nullptr, &e);
@@ -442,7 +443,19 @@ GameObject* SimulatedAdNetwork::Layer() {
   for (GameObject* r : World::Get().persistentRoots())
     if (r->name() == "TestAds" && !r->pendingDestroy()) return r;
   GameObject* layer = LoadPrefab("TestAds", nullptr);
-  if (layer) World::Get().DontDestroyOnLoad(layer);
+  if (!layer) return nullptr;
+  World::Get().DontDestroyOnLoad(layer);
+  // Made ready for its shows now (the title's text, the close button's
+  // handler, the paused game's step), so that putting an ad on screen takes
+  // no new memory.
+  for (Format f : {Format::Interstitial, Format::Rewarded, Format::RewardedInterstitial, Format::AppOpen})
+    if (GameObject* screen = layer->Find(ScreenName(f))) {
+      if (GameObject* title = screen->Find("Title"))
+        if (auto* t = title->Get<rr::Text>()) t->text.reserve(64);
+      if (GameObject* close = screen->Find("CloseButton"))
+        if (auto* b = close->Get<rr::Button>()) b->onClick.reserve(1);
+    }
+  World::Get().whilePaused.try_emplace("ads", [](float) {});
   return layer;
 }
 

@@ -99,6 +99,8 @@ class SimulatedAdNetwork : public AdNetwork {
   bool fullScreenShowing() const { return showing_ != nullptr; }
   // Times each full-screen format was put on screen.
   int shows(Format f) const { return shows_[int(f)]; }
+  // Full-screen loads answered so far (an ad handed over, or a failure).
+  int loadsAnswered() const { return answered_; }
   // The surviving object the creatives draw in (made on first use).
   rr::GameObject* Layer();
 
@@ -133,6 +135,7 @@ class SimulatedAdNetwork : public AdNetwork {
   std::shared_ptr<FullScreen> showing_;
   float shownFor_ = 0;
   int shows_[4] = {0, 0, 0, 0};
+  int answered_ = 0;
   int standardBanners_ = 0, mediumRectangles_ = 0;
   Banner* failing_ = nullptr;  // the banner whose failure is being raised
   int bannerSeq_ = 0;

@@ -7,11 +7,13 @@
 // and closed, debug and ad-event lines, sounds started, hints, tweens, the
 // bars filling. Left out are only the frame in which the scene changes, a
 // frame that saves to the settings store (a write to disk, which makes its
-// own records), the ad service's start, once a launch (the network set up,
-// its banners made and first loaded: measuring begins kAdsSettle frames
-// after it came up, or at kAdsWait when it waits for consent), and what the
-// built-in player's own code takes (its scripts work out where to press
-// next: that is the player's work, not the game's).
+// own records), a frame in which the ad network is asked for an ad or
+// answers with one (its request, and the new ad object it hands over: the
+// ad SDK's work, as a file's is SQLite's), the ad service's start, once a
+// launch (the network set up, its banners made and first loaded: measuring
+// begins kAdsSettle frames after it came up, or at kAdsWait when it waits
+// for consent), and what the built-in player's own code takes (its scripts
+// work out where to press next: that is the player's work, not the game's).
 //
 // The count is of operator new on this thread only, switched on around the
 // measured work. Under the address sanitizer, which brings its own operator
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "engine/app.h"
 #include "engine/input.h"
 #include "engine/player.h"
@@ -169,6 +172,11 @@ Play PlayScene(const SceneCase& c) {
   std::string measuring = c.scene;  // the scene measured now
   bool inScene = false, wasPaused = false, tapping = false;
   uint64_t touches = 0, writes = 0;
+  size_t adAsks = 0;  // the ad network's requests and answers so far
+  auto adsAsked = [] {
+    auto* net = dynamic_cast<platform::SimulatedAdNetwork*>(&platform::AdNetwork::Get());
+    return net ? net->requests().size() + size_t(net->loadsAnswered()) : 0;
+  };
   int held = 0;
   size_t logs = 0;
   rr::Vec2 tapAt;
@@ -193,6 +201,7 @@ Play PlayScene(const SceneCase& c) {
       touches = rr::Input::touchCount();
       held = rr::Input::fingersDown();
       writes = rr::Settings::writes();
+      adAsks = adsAsked();
       wasPaused = w.paused();
       game::AdsManager* ads = game::AdsManager::Instance;
       adsUp = ads && ads->initialized() ? adsUp + 1 : 0;
@@ -208,7 +217,8 @@ Play PlayScene(const SceneCase& c) {
     long made = t_allocations;
     bool stillIn = w.activeSceneName() == measuring;
     bool adsSettled = adsUp > kAdsSettle || (adsUp == 0 && sceneFrame >= kAdsWait);
-    if (inScene && stillIn && sceneFrame >= kWarmUp && adsSettled && rr::Settings::writes() == writes) {
+    if (inScene && stillIn && sceneFrame >= kWarmUp && adsSettled && rr::Settings::writes() == writes &&
+        adsAsked() == adAsks) {
       ++out.measured;
       std::string what;
       auto note = [&what](const char* e) { what += what.empty() ? e : std::string(", ") + e; };
