@@ -115,6 +115,10 @@ void DrawList::Reserve() {
   slots_.reserve(slots);
 }
 
+void DrawList::KeepRoom() {
+  if (World::Get().treesAdded() != reservedAt_) Reserve();
+}
+
 void DrawList::Build() {
   cmds.clear();
   slots_.clear();

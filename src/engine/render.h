@@ -29,6 +29,9 @@ class DrawList {
  public:
   std::vector<DrawCmd> cmds;
   void Build();
+  // Make room now for a new scene or tree, as Build would (a list built
+  // only when a finger comes is then ready for it).
+  void KeepRoom();
   // Topmost raycastable object under a world point.
   GameObject* Raycast(Vec2 world) const;
   static int LayerIndex(const std::string& layer);

@@ -411,7 +411,12 @@ void HookWorld() {
     }
   };
   w.inputStep = [] {
-    if (!Input::pending()) return;
+    if (!Input::pending()) {
+      // Headless, the list is built only for a finger: its room is made
+      // when the scene (or a new tree) comes, not at the first touch.
+      g_list.KeepRoom();
+      return;
+    }
     // The raycast needs this frame's positions.
     g_list.Build();
     Input::Process(g_list);
