@@ -1,5 +1,6 @@
 #include "engine/routine.h"
 
+#include <mutex>
 #include <new>
 
 namespace rr::RoutineFrames {
@@ -35,6 +36,9 @@ constexpr std::size_t kCommonSizes = 16, kEach = 8;
 constexpr std::size_t Wanted(std::size_t size) { return size < 4 ? 32 : size < kCommonSizes ? kEach : 2; }
 
 struct Pool {
+  // The start-up thread builds the first scene (its components) while the
+  // window opens; everything else is the main thread's.
+  std::mutex lock;
   Block* spare[kSizes] = {};
   std::size_t have[kSizes] = {};
   std::size_t count = 0;
@@ -69,6 +73,7 @@ void* Take(std::size_t bytes) {
   std::size_t s = SizeOf(bytes);
   if (!kPooled || s >= kSizes) return ::operator new(bytes);
   Pool& p = P();
+  std::lock_guard<std::mutex> hold(p.lock);
   if (Block* b = p.spare[s]) {
     p.spare[s] = b->next;
     --p.have[s];
@@ -84,11 +89,21 @@ void Give(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  P().Push(s, block);
+  Pool& p = P();
+  std::lock_guard<std::mutex> hold(p.lock);
+  p.Push(s, block);
 }
 
-std::size_t Spare() { return P().count; }
+std::size_t Spare() {
+  Pool& p = P();
+  std::lock_guard<std::mutex> hold(p.lock);
+  return p.count;
+}
 
-void TopUp() { P().Fill(); }
+void TopUp() {
+  Pool& p = P();
+  std::lock_guard<std::mutex> hold(p.lock);
+  p.Fill();
+}
 
 }  // namespace rr::RoutineFrames

@@ -19,8 +19,8 @@ namespace rr {
 
 // Where routines (and the components added in play) keep their state:
 // blocks of a few sizes, handed back when a routine ends and given to the
-// next one, so that starting a routine in play takes no new memory. The
-// main thread's only: scenes and prefabs are built there.
+// next one, so that starting a routine in play takes no new memory. Safe
+// from any thread (the first scene is read ahead on the start-up thread).
 namespace RoutineFrames {
 void* Take(std::size_t bytes);
 void Give(void* block, std::size_t bytes) noexcept;
