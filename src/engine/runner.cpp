@@ -9,6 +9,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -797,13 +798,24 @@ bool Loop::BeginPlay(const GameHooks& hooks) {
   return true;
 }
 
-// The sprites a prefab names, added to ids (none when it cannot be read:
-// whoever shows it says so then).
-void PrefabSprites(const std::string& prefab, std::vector<std::string>& ids) {
+// The texts under an object, at the size in pixels they will be drawn at
+// on a screen of this scale (their objects' scales taken in).
+void TextsUnder(const GameObject& o, float scale, std::vector<TextAhead>& texts) {
+  scale *= o.localScale().x;
+  if (const Text* t = o.Get<Text>(); t && !t->text.empty())
+    texts.push_back({t->text, std::max(6, int(std::lround(t->fontSize * scale))), t->bold});
+  for (const GameObject* c : o.children()) TextsUnder(*c, scale, texts);
+}
+
+// The sprites a prefab names, added to ids, and its texts at a screen
+// scale (none when it cannot be read: whoever shows it says so then).
+void PrefabArt(const std::string& prefab, float scale, std::vector<std::string>& ids, std::vector<TextAhead>& texts) {
   std::vector<std::string>* log = Assets::spriteLog;
   Assets::spriteLog = &ids;
   try {
-    SceneLoader::LoadText(R"({"name": "ahead", "objects": [{"prefab": ")" + prefab + "\"}]}", Assets::PrefabPath(prefab));
+    auto scene =
+        SceneLoader::LoadText(R"({"name": "ahead", "objects": [{"prefab": ")" + prefab + "\"}]}", Assets::PrefabPath(prefab));
+    for (const auto& root : scene->roots) TextsUnder(*root, scale, texts);
   } catch (const SceneError&) {
   }
   Assets::spriteLog = log;
@@ -818,7 +830,12 @@ void PrefabSprites(const std::string& prefab, std::vector<std::string>& ids) {
 class GetReady {
  public:
   GetReady(Loop& loop, const GameHooks& hooks, bool apart) : loop_(loop), hooks_(hooks) {
-    if (apart) worker_ = std::thread([this] { ok_ = Run(true); });
+    if (apart) {
+      // Texts are set on that thread (the window's renderer would start
+      // the font library too, at the same time).
+      if (TTF_WasInit() == 0) TTF_Init();
+      worker_ = std::thread([this] { ok_ = Run(true); });
+    }
     else ok_ = Run(false);
   }
   ~GetReady() { Join(); }
@@ -843,15 +860,20 @@ class GetReady {
       World& w = loop_.w;
       const Options& opt = loop_.opt;
       const std::string& first = !opt.scene.empty() ? opt.scene : w.buildScenes.empty() ? std::string() : w.buildScenes[0];
+      std::vector<TextAhead> texts;
       if (!first.empty() && w.Prepare(first)) {
         std::vector<std::string> ids = g_sceneSprites;
+        // The screen's scale as the window asked for will have it.
+        float aspect = float(opt.width) / float(opt.height);
+        float scale = aspect >= Screen::kRefW / Screen::kRefH ? float(opt.height) / Screen::kRefH : float(opt.width) / Screen::kRefW;
         if (hooks_.shownAtStart)
-          for (const std::string& prefab : hooks_.shownAtStart(first)) PrefabSprites(prefab, ids);
+          for (const std::string& prefab : hooks_.shownAtStart(first)) PrefabArt(prefab, scale, ids, texts);
         ArtPrefetch::Start(std::move(ids), SdlRenderer::ArtScale(opt.height));
       }
       // The font files are checked once, before the first text is set.
       FontPath(false);
       FontPath(true);
+      SetTextsAhead(texts);
     }
     return true;
   }
@@ -927,6 +949,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     ~ReadAhead() {
       World::Get().Unprepare();
       ArtPrefetch::Drop();
+      ForgetTextsAhead();
     }
   } readAhead;
   w.onLoadError = [](const std::string& msg) {

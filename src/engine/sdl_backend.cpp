@@ -81,6 +81,34 @@ std::string FontPath(bool bold) {
 }
 
 namespace {
+// What SetTextsAhead made, for the window's renderer to take.
+std::map<int, _TTF_Font*> g_fontsAhead;
+std::map<std::string, SDL_Surface*> g_textsAhead;
+}  // namespace
+
+void SetTextsAhead(const std::vector<TextAhead>& texts) {
+  for (const TextAhead& t : texts) {
+    std::string key = std::to_string(t.px) + (t.bold ? "b:" : ":") + t.text;
+    if (t.text.empty() || g_textsAhead.count(key)) continue;
+    _TTF_Font*& f = g_fontsAhead[t.px * 2 + (t.bold ? 1 : 0)];
+    if (!f) {
+      std::string path = FontPath(t.bold);
+      if (!path.empty()) f = TTF_OpenFont(path.c_str(), std::max(6, t.px));
+    }
+    if (f)
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text.c_str(), SDL_Color{255, 255, 255, 255})) g_textsAhead[key] = s;
+  }
+}
+
+void ForgetTextsAhead() {
+  for (auto& [k, s] : g_textsAhead) SDL_FreeSurface(s);
+  g_textsAhead.clear();
+  for (auto& [k, f] : g_fontsAhead)
+    if (f) TTF_CloseFont(f);
+  g_fontsAhead.clear();
+}
+
+namespace {
 SDL_Color ToSdl(const Color& c) {
   auto b = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -130,6 +158,12 @@ SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
   SDL_RendererInfo info{};
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   keep_ = window_ && keepFrames;
+  if (window_) {
+    for (auto& [k, f] : g_fontsAhead)
+      if (f) fonts_[k] = {f, true};
+    g_fontsAhead.clear();
+    ahead_.swap(g_textsAhead);
+  }
   OutputSize(outW_, outH_);
   artScale_ = ArtScale(outH_);
 }
@@ -144,6 +178,7 @@ SdlRenderer::~SdlRenderer() {
     if (st.tex) SDL_DestroyTexture(st.tex);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
+  DropTextsAhead();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -216,6 +251,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
   // The last scene's texts go with its pictures, and the fonts it did not use.
   DropTexts();
   CloseUnusedFonts();
+  if (shownOnce_) DropTextsAhead();
   // Sprites with textures of their own that are still wanted stay; the
   // atlas pages are made again for the new set.
   std::unordered_map<std::string, SpriteTex> keep;
@@ -486,6 +522,11 @@ SDL_Texture* SdlRenderer::PlaceholderTexture() {
   return placeholder_;
 }
 
+void SdlRenderer::DropTextsAhead() {
+  for (auto& [k, t] : ahead_) SDL_FreeSurface(t);
+  ahead_.clear();
+}
+
 void SdlRenderer::CloseUnusedFonts() {
   for (auto it = fonts_.begin(); it != fonts_.end();) {
     if (it->second.used) {
@@ -575,14 +616,21 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& text, int px, bool bold
   }
   SDL_Texture* tex = nullptr;
   w = h = 0;
+  SDL_Surface* ahead = nullptr;
+  if (auto a = ahead_.find(textKey_); a != ahead_.end()) {
+    ahead = a->second;
+    ahead_.erase(a);
+  }
   if (f && !text.empty()) {
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* s = ahead ? ahead : TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
       tex = SDL_CreateTextureFromSurface(renderer_, s);
       ++stats.uploads;
       w = s->w;
       h = s->h;
       SDL_FreeSurface(s);
     }
+  } else if (ahead) {
+    SDL_FreeSurface(ahead);
   }
   texts_[textKey_] = {tex, w, h};
   return tex;

@@ -218,6 +218,8 @@ class SdlRenderer : public Renderer {
     bool used = false;
   };
   std::map<int, FontEntry> fonts_;
+  std::map<std::string, SDL_Surface*> ahead_;  // texts set ahead (SetTextsAhead), by textKey_
+  void DropTextsAhead();
   void CloseUnusedFonts();
   // The frame being drawn: every vertex, the pieces in drawing order, and
   // the index list of the batch being sent.
@@ -327,6 +329,20 @@ class MixerBackend : public AudioBackend {
 bool HandleWindowKey(const SDL_Event& e, SDL_Window* window);
 // Give the window the picture of a sprite ("ui/app_icon") as its icon.
 bool SetWindowIcon(SDL_Window* window, const std::string& spriteId);
+
+// Texts set ahead of the first frame, before there is a renderer (on the
+// start-up thread while the window opens), at the size in pixels they are
+// expected to be drawn at. The window's renderer takes each as it first
+// draws it; one drawn at another size is set then, and the rest are let go
+// after the first frame. Needs TTF_Init done.
+struct TextAhead {
+  std::string text;
+  int px;
+  bool bold;
+};
+void SetTextsAhead(const std::vector<TextAhead>& texts);
+// Let go of what no renderer took (start-up stopped before the window).
+void ForgetTextsAhead();
 
 // The round font used for texts: the first of the candidates that is there
 // and passes its checks ("" when none does).
