@@ -26,7 +26,7 @@ DrawList::Kind DrawList::KindOf(const Component* c) {
 }
 
 void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, bool blocked, bool slotRoot) {
-  if (!o->activeSelf() || o->pendingDestroy()) return;
+  if ((!o->activeSelf() && !hidden_) || o->pendingDestroy()) return;
   const Canvas* cv = nullptr;
   const CanvasGroup* group = nullptr;
   for (auto& c : o->components()) {
@@ -62,7 +62,7 @@ void DrawList::Visit(const GameObject* o, const Affine& parent, float alpha, boo
     return d;
   };
   for (auto& c : o->components()) {
-    if (c->pendingDestroy() || !c->enabled()) continue;
+    if (c->pendingDestroy() || (!c->enabled() && !hidden_)) continue;
     const Component* p = c.get();
     Kind kind = KindOf(p);
     if (kind == kImage) {
@@ -119,7 +119,8 @@ void DrawList::KeepRoom() {
   if (World::Get().treesAdded() != reservedAt_) Reserve();
 }
 
-void DrawList::Build() {
+void DrawList::Build(bool hidden) {
+  hidden_ = hidden;
   cmds.clear();
   slots_.clear();
   pending_.clear();
@@ -129,7 +130,7 @@ void DrawList::Build() {
   if (w.treesAdded() != reservedAt_) Reserve();
   int seq = 0;
   auto addRoots = [&](GameObject* r) {
-    if (!r->activeSelf() || r->pendingDestroy()) return;
+    if ((!r->activeSelf() && !hidden_) || r->pendingDestroy()) return;
     const Canvas* cv = r->Get<Canvas>();
     int layer = cv ? LayerIndex(cv->sortingLayer) : 0;
     int order = cv ? cv->sortingOrder : 0;

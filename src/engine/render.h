@@ -28,7 +28,9 @@ struct DrawCmd {
 class DrawList {
  public:
   std::vector<DrawCmd> cmds;
-  void Build();
+  // hidden: objects and pictures switched off are listed too (everything
+  // the scene may show as it stands, for the renderer's look ahead).
+  void Build(bool hidden = false);
   // Make room now for a new scene or tree, as Build would (a list built
   // only when a finger comes is then ready for it).
   void KeepRoom();
@@ -59,6 +61,7 @@ class DrawList {
   std::vector<Slot> slots_;
   std::vector<size_t> order_;
   uint64_t reservedAt_ = ~uint64_t(0);  // World::treesAdded() when Reserve last ran
+  bool hidden_ = false;
 };
 
 // The renderer behind the draw list (SDL in a window or into a surface).

@@ -486,7 +486,10 @@ void PreloadEachScene(SdlRenderer* r) {
     std::vector<std::string> ids = g_startSprites;
     add(ids, mine);
     if (name == g_loadedScene) add(ids, g_sceneSprites);
-    r->Preload(ids);
+    // The big pictures are made as large as the screen shows them now.
+    DrawList shown;
+    shown.Build(true);
+    r->Preload(ids, &shown);
 #if defined(__GLIBC__)
     // The last scene's pictures, its objects and the new one's file went
     // through the heap (the decoding threads' too): what is free in it goes

@@ -241,8 +241,82 @@ void SdlRenderer::ReleaseSprites() {
   pages_.clear();
 }
 
-void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
+bool SdlRenderer::ShownPart(const DrawCmd& d, Vec2 mn, Vec2 mx, float part[4]) const {
+  const Image* img = d.image;
+  if (!img || img->fill != Image::Fill::None || d.m.b != 0 || d.m.c != 0 || d.m.a <= 0 || d.m.d <= 0) return false;
+  SDL_FPoint a = Px(d.m.apply({mn.x, mx.y})), b = Px(d.m.apply({mx.x, mn.y}));  // top left, bottom right
+  if (b.x - a.x < 1 || b.y - a.y < 1) return false;
+  part[0] = std::clamp(-a.x / (b.x - a.x), 0.f, 1.f);
+  part[1] = std::clamp(-a.y / (b.y - a.y), 0.f, 1.f);
+  part[2] = std::clamp((float(outW_) - a.x) / (b.x - a.x), 0.f, 1.f);
+  part[3] = std::clamp((float(outH_) - a.y) / (b.y - a.y), 0.f, 1.f);
+  return true;
+}
+
+// A big picture partly off the screen (a background taller and wider than
+// the screen's shape) keeps only what the screen shows of it, with two
+// texels more around for filtering; it is drawn as that part of its
+// rectangle.
+void SdlRenderer::KeepShownPart(DecodedArt& d, SpriteTex& t) {
+  auto it = shownParts_.find(d.id);
+  if (it == shownParts_.end() || !d.pixels || d.pixels->format->BytesPerPixel != 4) return;
+  const int W = d.pixels->w, H = d.pixels->h;
+  const std::array<float, 4>& p = it->second;
+  int x0 = std::max(0, int(std::floor(p[0] * float(W))) - 2), y0 = std::max(0, int(std::floor(p[1] * float(H))) - 2);
+  int x1 = std::min(W, int(std::ceil(p[2] * float(W))) + 2), y1 = std::min(H, int(std::ceil(p[3] * float(H))) + 2);
+  if (x1 <= x0 || y1 <= y0 || double(x1 - x0) * double(y1 - y0) > 0.85 * double(W) * double(H)) return;
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, d.pixels->format->format);
+  if (!part) return;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(static_cast<Uint8*>(part->pixels) + size_t(y - y0) * size_t(part->pitch),
+                static_cast<const Uint8*>(d.pixels->pixels) + size_t(y) * size_t(d.pixels->pitch) + size_t(x0) * 4,
+                size_t(x1 - x0) * 4);
+  SDL_FreeSurface(d.pixels);
+  d.pixels = part;
+  t.cut = true;
+  t.part[0] = float(x0) / float(W);
+  t.part[1] = float(y0) / float(H);
+  t.part[2] = float(x1) / float(W);
+  t.part[3] = float(y1) / float(H);
+}
+
+// A picture kept in part drawn beyond it: the whole picture now, and
+// whole for the rest of the run.
+const SdlRenderer::SpriteTex* SdlRenderer::Whole(const std::string& id) {
+  whole_[id] = true;
+  DecodedArt d = DecodeArt(id, artScale_);
+  if (!d.pixels) return Sprite(id);
+  SpriteTex& t = sprites_[id];
+  if (t.own && t.tex) DestroyOwn(t.tex);
+  t = OwnSprite(d);
+  return t.tex ? &t : nullptr;
+}
+
+void SdlRenderer::Preload(const std::vector<std::string>& wanted, const DrawList* shown) {
   if (!renderer_) return;
+  OutputSize(outW_, outH_);
+  // What the screen shows of each picture the scene draws as it stands
+  // (one drawn turned, flipped, filled or fitted anywhere: all of it).
+  shownParts_.clear();
+  if (shown && !plain) {
+    std::unordered_map<std::string, bool> all;
+    for (const DrawCmd& c : shown->cmds) {
+      if (c.kind != DrawCmd::Kind::Image || !c.image || !c.image->sprite.valid()) continue;
+      const std::string& id = c.image->sprite.id;
+      float p[4];
+      if (whole_.count(id) || c.image->preserveAspect || !ShownPart(c, c.rectMin, c.rectMax, p)) {
+        all[id] = true;
+        continue;
+      }
+      if (p[2] <= p[0] || p[3] <= p[1]) continue;  // off the screen now
+      auto [it, fresh] = shownParts_.try_emplace(id, std::array<float, 4>{p[0], p[1], p[2], p[3]});
+      if (!fresh) {
+        std::array<float, 4>& q = it->second;
+        q = {std::min(q[0], p[0]), std::min(q[1], p[1]), std::max(q[2], p[2]), std::max(q[3], p[3])};
+      }
+    }
+    for (auto& [id, yes] : all) shownParts_.erase(id);
+  }
   std::vector<std::string> ids = wanted;
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -319,7 +393,20 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted) {
     if (!d.pixels) {
       sprites_[d.id] = Placeholder(d);
     } else if (OwnTexture(d.pixels)) {
-      sprites_[d.id] = OwnSprite(d);
+      SpriteTex part;
+      KeepShownPart(d, part);
+      SpriteTex t = OwnSprite(d);
+      if (part.cut) {
+        std::copy(part.part, part.part + 4, t.part);
+        t.cut = true;
+        // The opaque band, in fractions of the part.
+        if (t.core[0] < t.core[2]) {
+          const float pw = t.part[2] - t.part[0], ph = t.part[3] - t.part[1];
+          for (int i = 0; i < 4; ++i)
+            t.core[i] = std::clamp((t.core[i] - t.part[i % 2]) / (i % 2 ? ph : pw), 0.f, 1.f);
+        }
+      }
+      sprites_[d.id] = t;
     } else {
       small.push_back(d);
       d.pixels = nullptr;
@@ -789,6 +876,24 @@ void SdlRenderer::DrawImage(const DrawCmd& d) {
     Vec2 ctr{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
     mn = {ctr.x - tw * s * 0.5f, ctr.y - th * s * 0.5f};
     mx = {ctr.x + tw * s * 0.5f, ctr.y + th * s * 0.5f};
+  }
+  if (st && st->cut) {
+    // A picture kept in part, drawn where the screen shows more of it.
+    float p[4];
+    const float* k = st->part;
+    constexpr float e = 1e-4f;
+    bool inside = !img->preserveAspect && ShownPart(d, mn, mx, p) &&
+                  (p[2] <= p[0] || p[3] <= p[1] || (p[0] >= k[0] - e && p[1] >= k[1] - e && p[2] <= k[2] + e && p[3] <= k[3] + e));
+    if (!inside) {
+      st = Whole(img->sprite.id);
+      if (!st) return;
+      tex = st->tex;
+    } else {
+      // Only the part is drawn: the rest is off the screen.
+      const Vec2 a = mn, b = mx;
+      mn = {a.x + (b.x - a.x) * k[0], b.y - (b.y - a.y) * k[3]};
+      mx = {a.x + (b.x - a.x) * k[2], b.y - (b.y - a.y) * k[1]};
+    }
   }
   // Texture coordinates 0..1 of the sprite, in its texture.
   float su0 = st ? st->u0 : 0, sv0 = st ? st->v0 : 0, su1 = st ? st->u1 : 1, sv1 = st ? st->v1 : 1;

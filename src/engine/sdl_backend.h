@@ -70,7 +70,10 @@ class SdlRenderer : public Renderer {
   void OutputSize(int& w, int& h) const;
   // Make the textures of these sprites now (a scene's art as it loads);
   // textures of sprites no longer named are let go.
-  void Preload(const std::vector<std::string>& ids);
+  // With shown (the scene's draw list, hidden objects too), a big
+  // picture of its own is made only as large as the part of it the screen
+  // shows now; drawn later beyond that part, it is made whole again.
+  void Preload(const std::vector<std::string>& ids, const DrawList* shown = nullptr);
   // The sprites a frame had to make on the spot since the last call (not
   // preloaded: named only from code).
   std::vector<std::string> TakeMissed() {
@@ -87,6 +90,12 @@ class SdlRenderer : public Renderer {
   float artScale() const { return artScale_; }
   // Start-up's big pictures are still drawn from their small copies.
   bool drawingSmallCopies() const { return !later_.empty(); }
+  // How many pictures are kept in part (only what the screen shows).
+  int keptInPart() const {
+    int n = 0;
+    for (auto& [id, t] : sprites_) n += t.cut;
+    return n;
+  }
   // Switch batching and the skipping of covered draws off (tests compare the pictures).
   static inline bool plain = false;
   // Windows keep their frames (off: every frame is drawn in full).
@@ -117,6 +126,8 @@ class SdlRenderer : public Renderer {
     bool opaque = false;
     bool own = false;  // a texture of its own (not an atlas page)
     float core[4] = {0, 0, 0, 0};  // the opaque band of a picture that is not opaque throughout (DecodedArt::core)
+    bool cut = false;              // the texture holds only part of the picture:
+    float part[4] = {0, 0, 1, 1};  // x0 y0 x1 y1 (fractions, y down)
   };
   // One quad or fan of a frame, before batching.
   struct Piece {
@@ -136,6 +147,12 @@ class SdlRenderer : public Renderer {
     bool nearest = false;
   };
   const SpriteTex* Sprite(const std::string& id);
+  // The part of a picture drawn by d that the screen shows (fractions, y
+  // down); false: drawn turned, flipped, filled or fitted.
+  bool ShownPart(const DrawCmd& d, Vec2 mn, Vec2 mx, float part[4]) const;
+  // Only the shown part of a big decoded picture, where that saves enough.
+  void KeepShownPart(DecodedArt& d, SpriteTex& t);
+  const SpriteTex* Whole(const std::string& id);
   void ReleaseSprites();
   void DropSpare();
   void Replace(DecodedArt& d);
@@ -202,6 +219,10 @@ class SdlRenderer : public Renderer {
   bool laterAsked_ = false;
   int framesDrawn_ = 0;
   std::vector<std::string> preloaded_;
+  // What the screen shows of each picture as the scene starts (absent: all
+  // of it); pictures once drawn beyond their part are made whole from then on.
+  std::unordered_map<std::string, std::array<float, 4>> shownParts_;
+  std::unordered_map<std::string, bool> whole_;
   std::vector<std::string> missed_;
   std::vector<DecodedArt> spare_;  // decoded ahead, not named by the scene: made a texture when first drawn
   SDL_Texture* placeholder_ = nullptr;  // shown for pictures that cannot be read

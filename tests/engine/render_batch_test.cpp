@@ -202,6 +202,50 @@ TEST_F(RenderBatchTest, StartUpDrawsItsFirstFrameFromSmallCopiesThenTheFullArt) 
   EXPECT_NE(quick, full) << "the first frame was drawn from the small copies";
 }
 
+// A background bigger than the screen is kept only as far as the screen
+// shows it, and draws the same pixels as the whole picture; moved so that
+// more of it shows, it is made whole again and still draws the same.
+TEST_F(RenderBatchTest, ABackgroundKeptInPartDrawsAsTheWholeOneWhereverItIsMoved) {
+  LoadText(R"({"name": "test", "objects": [{"name": "Canvas", "canvas": {}, "children": [
+    {"name": "BG", "rect": {"anchor": "center", "size": [2400, 1440]}, "image": {"sprite": "workshop/bg_washing", "raycast": false}},
+    {"name": "Tick", "rect": {"pos": [300, 0]}, "image": {"sprite": "ui/tick"}} ]} ]})");
+  const std::vector<std::string> art = {"workshop/bg_washing", "ui/tick"};
+  rr::SdlRenderer part(nullptr, 1280, 720), whole(nullptr, 1280, 720);
+  ASSERT_TRUE(part.ok() && whole.ok());
+  rr::DrawList shown;
+  shown.Build(true);
+  part.Preload(art, &shown);
+  whole.Preload(art);
+  EXPECT_EQ(part.keptInPart(), 1) << "the background, 2400 x 1440 on a 1920 x 1080 screen";
+  EXPECT_EQ(whole.keptInPart(), 0);
+  rr::GameObject* bg = rr::World::Get().Find("Canvas/BG");
+  ASSERT_NE(bg, nullptr);
+  // Where it starts, then moved by a little (still inside its part), then
+  // by so much that what was cut away shows.
+  const rr::Vec2 places[] = {{0, 0}, {1, -1}, {200, 150}, {-230, -170}};
+  for (rr::Vec2 at : places) {
+    bg->setLocalPosition({at.x, at.y, 0});
+    rr::DrawList list;
+    list.Build();
+    part.Draw(list);
+    whole.Draw(list);
+    std::vector<uint32_t> a, b;
+    int aw = 0, ah = 0, bw = 0, bh = 0;
+    ASSERT_TRUE(part.ReadFrame(a, aw, ah));
+    ASSERT_TRUE(whole.ReadFrame(b, bw, bh));
+    ASSERT_EQ(a.size(), b.size());
+    int differ = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      for (int sh = 0; sh < 24; sh += 8)
+        if (std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255)) > 2) {
+          ++differ;
+          break;
+        }
+    EXPECT_EQ(differ, 0) << "the background at " << at.x << ", " << at.y;
+  }
+  EXPECT_EQ(part.keptInPart(), 0) << "moved beyond its part, it is whole again";
+}
+
 // Each scene load closes the fonts the last scene did not write with; a
 // later scene that writes at one of those sizes again gets its text back,
 // pixel for pixel.
