@@ -236,7 +236,7 @@ void SdlRenderer::ReleaseSprites() {
   later_.clear();
   for (auto& [k, t] : sprites_)
     if (t.own && t.tex) DestroyOwn(t.tex);
-  for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
+  for (SDL_Texture* p : pages_) DestroyOwn(p);
   sprites_.clear();
   pages_.clear();
 }
@@ -333,7 +333,7 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted, const DrawList
     if (t.own && t.tex && std::binary_search(ids.begin(), ids.end(), k)) keep[k] = t;
     else if (t.own && t.tex) DestroyOwn(t.tex);
   }
-  for (SDL_Texture* p : pages_) SDL_DestroyTexture(p);
+  for (SDL_Texture* p : pages_) DestroyOwn(p);
   pages_.clear();
   sprites_ = std::move(keep);
   // Pictures still drawn from their small copies are made in full now.
@@ -533,6 +533,8 @@ void SdlRenderer::PackSmall(std::vector<DecodedArt>& small) {
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
       ++stats.uploads;
       pages_.push_back(tex);
+      // A picture on a page drawn at its size is sampled a texel to a pixel too.
+      own_[tex] = {w, h, false};
       // Clear, a band of rows at a time (what lies between the pictures).
       constexpr int kBand = 64;
       if (SDL_Surface* clear = SDL_CreateRGBSurfaceWithFormat(0, w, kBand, 32, SDL_PIXELFORMAT_RGBA32)) {
