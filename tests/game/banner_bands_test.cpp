@@ -1,5 +1,5 @@
 // Banners never cover play: every scene, played by the built-in player under
-// the test ads on a 4:3, a 16:9 and a 20:9 screen, never shows a banner over
+// the test ads on a 4:3, a 16:9, a 20:9 and a 22:9 screen, never shows a banner over
 // something a finger can work, over a tick, a loading bar or the title, or
 // over a place the hint hand points at or carries to; between two scenes at
 // most two ads show.
@@ -35,10 +35,10 @@ const GameObject* Works(const GameObject* hit) {
 }
 
 // What a child watches: the ticks of done steps, the loading bars, the
-// game's title.
+// game's title, the workshop's tool bar.
 bool Watched(const GameObject* o) {
   const std::string& n = o->name();
-  return n.rfind("Tick", 0) == 0 || n == "BarFrame" || n == "BarFill" || n == "Logo";
+  return n.rfind("Tick", 0) == 0 || n == "BarFrame" || n == "BarFill" || n == "Logo" || n == "ToolselectionBar";
 }
 
 class BannerBands : public adstest::ScenesUnderAds {
@@ -86,7 +86,7 @@ class BannerBands : public adstest::ScenesUnderAds {
 };
 
 TEST_F(BannerBands, NoShownBannerCoversAnythingToTouchATickOrAHintTargetInAnySceneAtAnyShape) {
-  const Shape shapes[] = {{"4:3", 1440, 1080}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}};
+  const Shape shapes[] = {{"4:3", 1440, 1080}, {"16:9", 1920, 1080}, {"20:9", 2400, 1080}, {"22:9", 2640, 1080}};
   for (const SceneCase& c : kScenes)
     for (const Shape& s : shapes) {
       SCOPED_TRACE(std::string(c.scene) + (c.washing ? " (washing)" : "") + " at " + s.name);
