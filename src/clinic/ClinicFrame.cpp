@@ -423,6 +423,7 @@ void ClinicFrame::SettleNebulizer(AccidentCollisionScript& self, BoxTrigger* oth
   GameObject* patient = other ? other->gameObject()->parent() : nullptr;
   SettleTool(self, other, {.removeOwnImage = true}, data.nebulizerSound);
   MoveLinear(tool, data.nebulizerRest, 0.5f, [this, tool, patient] {
+    if ((maskOn_ = tool->Find("Mask"))) maskRest_ = maskOn_->localPosition();
     PutOnPatient(tool, "Mask", patient, "MaskPlace", NebulizerSmokeParticle);
     ButtonOn(NebulizerOnBtn, true);
     ShowFirstHand();
@@ -502,7 +503,19 @@ Routine ClinicFrame::Delay2() {
   if (!data.delay2CheerAfterWait) PlayEffect(data.delay2Cheer);
   co_await Wait(1);
   if (data.delay2CheerAfterWait) PlayEffect(data.delay2Cheer);
+  LiftMask();
   CheckUp_Method();
+}
+
+void ClinicFrame::LiftMask() {
+  GameObject* mask = maskOn_;
+  maskOn_ = nullptr;
+  if (!mask) return;
+  if (GameObject* hose = mask->parent() ? mask->parent()->Find("Hose") : nullptr) hose->SetActive(false);
+  // The machine runs on until the thermometer is done: its smoke goes with the mask.
+  MoveLocal(mask, maskRest_, 0.4f).SetEase(EaseType::Linear).OnComplete([this, mask] {
+    if (NebulizerSmokeParticle) NebulizerSmokeParticle->gameObject()->setWorldPosition(mask->worldPosition());
+  });
 }
 
 // ------------------------------------------------------------ thermometer

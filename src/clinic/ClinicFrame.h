@@ -205,6 +205,12 @@ class ClinicFrame : public rr::Behaviour, public HandIndicationController {
   // A scene without them keeps its machine as it is.
   void PutOnPatient(rr::GameObject* tool, const char* part, rr::GameObject* patient, const char* place,
                     rr::ParticleSystem* smoke);
+  // When the nebulizer's step ends its mask comes off the face, back to
+  // where it lay by the machine, its tube put away and its smoke with it:
+  // the thermometer that comes next goes into a free mouth.
+  void LiftMask();
+  rr::GameObject* maskOn_ = nullptr;  // the mask while it is on the face
+  rr::Vec3 maskRest_{};               // where it lay by the machine, in the machine's units
 };
 
 // A level's controller: the frame with the level's own class-wide Instance.

@@ -1,6 +1,7 @@
 // The check-up machines reach the child in every clinic: once the nebulizer
 // has settled its mask sits on the child's face with its soft tube hanging
-// from it to the machine and the smoke coming from it; once the blood-pressure
+// from it to the machine and the smoke coming from it, and it is off again
+// before the thermometer comes; once the blood-pressure
 // machine has settled its cuff sits on the arm with its tube; the
 // thermometer's reading bubble stays hidden until the reading starts and
 // then stands upright. Played through the finger on the real scenes.
@@ -104,8 +105,14 @@ TEST_F(ClinicReach, TheMaskGoesOnTheFaceTheCuffOnTheArmAndTheBubbleWaitsForTheRe
         << "the smoke comes from the mask";
 
     // The thermometer: no bubble to see until the reading runs, then upright.
+    // By the time it can be carried the mask is off the face, back by the
+    // machine with its hose away, so the thermometer goes into a free mouth.
     TapWhenOn("Canvas/CheckUp/ThermometerBtn");
     ASSERT_TRUE(StepUntil([&] { return DragOn(kThermometer); }));
+    EXPECT_GT(Distance(mask->worldPosition(), Find("Canvas/Patient/MaskPlace")->worldPosition()), 100.f)
+        << "the mask is still on the face";
+    EXPECT_LT(Distance(mask->worldPosition(), Find(kNebulizer)->worldPosition()), 200.f);
+    EXPECT_FALSE(Shows(std::string(kNebulizer) + "/Hose"));
     GameObject* bubble = clinic->ThermometerText->gameObject()->parent();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->Get<Image>()->color.a, 0.f) << "the bubble shows before the reading";
