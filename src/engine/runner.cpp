@@ -1002,6 +1002,7 @@ int Run(const Options& opt, const GameHooks& hooks, const char* argv0) {
     loop->renderer = std::make_unique<SdlRenderer>(loop->window, 0, 0);
     loop->renderer->SmallFirst();
     if (!ready.Join()) return 2;
+    loop->renderer->TakeTextsAhead();
     PreloadEachScene(loop->renderer.get());
     w.readAhead = [](const std::string& name) { g_readAhead = name; };
     web::Mark("window");

@@ -158,14 +158,18 @@ SdlRenderer::SdlRenderer(SDL_Window* window, int w, int h) : window_(window) {
   SDL_RendererInfo info{};
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   keep_ = window_ && keepFrames;
-  if (window_) {
-    for (auto& [k, f] : g_fontsAhead)
-      if (f) fonts_[k] = {f, true};
-    g_fontsAhead.clear();
-    ahead_.swap(g_textsAhead);
-  }
   OutputSize(outW_, outH_);
   artScale_ = ArtScale(outH_);
+}
+
+void SdlRenderer::TakeTextsAhead() {
+  if (!window_) return;
+  for (auto& [k, f] : g_fontsAhead)
+    if (f) fonts_[k] = {f, true};
+  g_fontsAhead.clear();
+  for (auto& [k, t] : g_textsAhead)
+    if (!ahead_.emplace(k, t).second) SDL_FreeSurface(t);
+  g_textsAhead.clear();
 }
 
 SdlRenderer::~SdlRenderer() {

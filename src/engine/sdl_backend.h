@@ -85,6 +85,9 @@ class SdlRenderer : public Renderer {
   // their quarter-size copies while the full ones are decoded behind the
   // first frames, and swap them in when they are ready.
   void SmallFirst() { smallFirst_ = true; }
+  // Takes the fonts and texts SetTextsAhead made. Only once the thread that
+  // set them has been joined: they are that thread's until then.
+  void TakeTextsAhead();
   // The scale the art is loaded at for an output this many pixels high.
   static float ArtScale(int outputHeight);
   float artScale() const { return artScale_; }
