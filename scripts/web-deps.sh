@@ -12,6 +12,24 @@ RR_WEB_SOURCES_LIST=/etc/apt/sources.list.d/rescue-ride-src.sources
 # Debian source package, then the directory pattern apt-get source unpacks to.
 RR_WEB_LIBS="sqlite3 box2d libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer"
 
+# SQLite as the settings store uses it: built for size, without the parts
+# it never calls (the browser compiles each function the first time it
+# runs, on the page's own thread: the store's first read compiled 0.3 s of
+# SQLite on a slow phone). These leave SQL's grammar as it is, so the
+# amalgamation needs no parser made for them.
+RR_WEB_SQLITE_FLAGS="-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+-DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+-DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
+-DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0"
+
+# What a library's stamp records besides the emcc that built it: a change
+# of its recipe here builds it again (once), the others stay as they are.
+rr_web_recipe() {
+  case "$1" in
+    sqlite3) echo "$RR_WEB_SQLITE_FLAGS" ;;
+  esac
+}
+
 rr_web_log() { echo "web: $*"; }
 
 rr_web_need_root() {
@@ -88,8 +106,9 @@ rr_web_build_lib() {
       # The amalgamation (one sqlite3.c) is made by the source tree's own
       # tools on the host, then compiled for wasm like any other file.
       mkdir -p "$out" && (cd "$out" && "$src/configure" -q >/dev/null && make -s sqlite3.c sqlite3.h >/dev/null) &&
-        emcc -O2 -c "$out/sqlite3.c" -o "$out/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-          -DSQLITE_DEFAULT_MEMSTATUS=0 &&
+        # shellcheck disable=SC2086
+        emcc $RR_WEB_SQLITE_FLAGS -c "$out/sqlite3.c" -o "$out/sqlite3.o" &&
+        rm -f "$RR_WEB_PREFIX/lib/libsqlite3.a" &&
         emar rcs "$RR_WEB_PREFIX/lib/libsqlite3.a" "$out/sqlite3.o" &&
         cp "$out/sqlite3.h" "$RR_WEB_PREFIX/include/" ;;
     box2d)
@@ -115,12 +134,15 @@ rr_web_build_lib() {
 # Build every missing library (in the order they depend on each other).
 rr_web_deps() {
   rr_web_install_tools
-  local emv stamp pkg t0 built=""
+  local emv want stamp pkg t0 built=""
   emv=$(emcc --version | head -1)
   mkdir -p "$RR_WEB_PREFIX/lib" "$RR_WEB_PREFIX/include" "$RR_WEB_SRC" "$RR_WEB_CACHE/stamps"
   for pkg in $RR_WEB_LIBS; do
     stamp="$RR_WEB_CACHE/stamps/$pkg"
-    [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$emv" ] && continue
+    want="$emv"
+    [ -n "$(rr_web_recipe "$pkg")" ] && want="$emv
+$(rr_web_recipe "$pkg")"
+    [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && continue
     rr_web_enable_sources
     t0=$(date +%s)
     rr_web_log "building $pkg for wasm (first run only)..."
@@ -129,7 +151,7 @@ rr_web_deps() {
       tail -20 "$RR_WEB_CACHE/build-$pkg.log" >&2
       exit 1
     fi
-    echo "$emv" > "$stamp"
+    echo "$want" > "$stamp"
     built="$built $pkg($(( $(date +%s) - t0 ))s)"
   done
   # In the browser the game decodes its Ogg Vorbis clips with SDL_mixer's
