@@ -83,7 +83,12 @@ void PrepareStore() {
 }
 
 void Mark(const char* name) {
-  EM_ASM({ if (window.rrTimes) window.rrTimes[UTF8ToString($0)] = performance.now(); }, name);
+  // Also a mark of the page's own timeline (a browser's performance trace shows it).
+  EM_ASM({
+    var k = UTF8ToString($0);
+    if (window.rrTimes) window.rrTimes[k] = performance.now();
+    if (performance.mark) performance.mark('rescue-ride ' + k);
+  }, name);
 }
 
 void WaitForScenePacks() {
