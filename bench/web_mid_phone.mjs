@@ -5,6 +5,7 @@
 // machine's load is printed with them (CPU throttling is relative).
 //
 //   node bench/web_mid_phone.mjs BUILD_WEB_DIR [VISITS] [--trace FILE]
+// (--trace: a performance trace of the first visit, up to the menu)
 // (needs puppeteer-core on NODE_PATH, as scripts/test sets it up:
 //  . scripts/web-deps.sh && rr_web_test_tools)
 import { spawn } from 'node:child_process';
@@ -71,11 +72,12 @@ try {
       const load = os.loadavg()[0];
       if (traceFile && v === 0) await page.tracing.start({
         path: traceFile, screenshots: false,
-        categories: ['devtools.timeline', 'v8', 'v8.wasm', 'disabled-by-default-v8.wasm.detailed', 'blink.user_timing'] });
+        categories: ['devtools.timeline', 'v8', 'v8.wasm', 'disabled-by-default-v8.wasm.detailed', 'blink.user_timing',
+                     ...(process.env.RR_BENCH_PROFILE ? ['disabled-by-default-v8.cpu_profiler'] : [])] });
       await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'load' });
       await page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame, { timeout: 60000, polling: 50 });
-      if (traceFile && v === 0) await page.tracing.stop();
       await page.waitForFunction(() => window.rrTimes['drawn 2.MainMenuScene'], { timeout: 60000, polling: 200 });
+      if (traceFile && v === 0) await page.tracing.stop();
       const t = await page.evaluate(() => window.rrTimes);
       const steps = Object.entries(t).filter(([, ms]) => typeof ms === 'number').sort((a, b) => a[1] - b[1]);
       console.log(`visit ${v + 1} (load ${load.toFixed(1)}): ` + steps.map(([k, ms]) => `${k} ${ms.toFixed(0)}`).join(', '));
