@@ -64,10 +64,11 @@ try {
     try {
       const page = (await browser.pages())[0] || await browser.newPage();
       await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+      if (process.env.RR_BENCH_CONSOLE) page.on('console', (m) => console.log(`  console: ${m.text()}`));
       const cdp = await page.target().createCDPSession();
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions', {
-        offline: false, latency: 70, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 });
+        offline: false, latency: 70, downloadThroughput: Number(process.env.RR_BENCH_MBIT || 10) * 1e6 / 8, uploadThroughput: 5e6 / 8 });
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       const load = os.loadavg()[0];
       if (traceFile && v === 0) await page.tracing.start({
