@@ -561,6 +561,18 @@ void ArtPrefetch::StartInFrames(std::vector<std::string> ids, float scale) {
   a.todo = std::move(ids);
 }
 
+bool ArtPrefetch::TakeOne(float scale, const std::function<bool(const SDL_Surface*)>& want, DecodedArt& out) {
+  Ahead& a = TheAhead();
+  if (!web::kBrowser || std::fabs(a.scale - scale) >= 1e-4f) return false;
+  for (auto it = a.rest.begin(); it != a.rest.end(); ++it) {
+    if (!it->pixels || !want(it->pixels)) continue;
+    out = *it;
+    a.rest.erase(it);
+    return true;
+  }
+  return false;
+}
+
 void ArtPrefetch::Step(double ms) {
   Ahead& a = TheAhead();
   if (!web::kBrowser || a.next >= a.todo.size()) return;

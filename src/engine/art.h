@@ -50,6 +50,9 @@ class ArtPrefetch {
   // The same for art wanted later (the next scene's): in the browser, which
   // has no threads, decoded a few pictures at a time by Step, once a frame.
   static void StartInFrames(std::vector<std::string> ids, float scale);
+  // One picture decoded in frames at this scale that `want` takes (the
+  // browser's: the renderer makes it a texture ahead); false when none is.
+  static bool TakeOne(float scale, const std::function<bool(const SDL_Surface*)>& want, DecodedArt& out);
   // The browser's share of that work for this frame: pictures decoded
   // until about `ms` milliseconds have gone (at least one).
   static void Step(double ms);

@@ -383,6 +383,8 @@ std::map<std::string, std::vector<std::string>> g_learnedSprites;
 std::vector<std::string> g_ranSprites;  // named while the last scene ran (until the next one was read)
 std::string g_runningScene;
 bool g_sceneRan = false;
+// A scene is being read ahead in frames (the browser's) until it starts.
+bool g_readingAhead = false;
 
 void HookWorld() {
   World& w = World::Get();
@@ -392,6 +394,7 @@ void HookWorld() {
   g_learnedSprites.clear();
   g_runningScene.clear();
   g_sceneRan = false;
+  g_readingAhead = false;
   Assets::spriteLog = &g_otherSprites;
   w.sceneFactory = [](const std::string& name) {
     // What was named until now belongs to the scene running (or start-up);
@@ -442,13 +445,16 @@ void HookWorld() {
 
 // The scene to read ahead (World::ReadAhead) once its files are in and
 // nothing else loads; the sprites its start will want (as PreloadEachScene
-// gathers them) are decoded behind the frames.
+// gathers them) are decoded behind the frames, and in the browser their
+// big pictures become textures one a frame.
 std::string g_readAhead;
 void ReadAheadWhenFree(World& w, SdlRenderer* r) {
+  if (g_readingAhead && r) r->UploadAhead();
   if (g_readAhead.empty() || !r || w.loadPending() || r->drawingSmallCopies() || !web::ScenePacksIn(g_readAhead)) return;
   std::string name = std::move(g_readAhead);
   g_readAhead.clear();
   if (name == w.activeSceneName() || !w.Prepare(name)) return;
+  g_readingAhead = web::kBrowser;
   std::vector<std::string> ids = g_startSprites;
   if (auto it = g_learnedSprites.find(name); it != g_learnedSprites.end()) ids.insert(ids.end(), it->second.begin(), it->second.end());
   ids.insert(ids.end(), g_sceneSprites.begin(), g_sceneSprites.end());
@@ -478,6 +484,7 @@ void PreloadEachScene(SdlRenderer* r) {
       add(learned, r->TakeMissed());
     }
     g_ranSprites.clear();
+    g_readingAhead = false;
     std::vector<std::string>& mine = g_learnedSprites[name];
     add(mine, g_otherSprites);  // made by code as the scene woke
     g_otherSprites.clear();

@@ -238,6 +238,9 @@ void SdlRenderer::ReleaseSprites() {
   DropSpare();
   full_ = true;
   later_.clear();
+  for (auto& [k, t] : madeAhead_)
+    if (t.tex) DestroyOwn(t.tex);
+  madeAhead_.clear();
   for (auto& [k, t] : sprites_)
     if (t.own && t.tex) DestroyOwn(t.tex);
   for (SDL_Texture* p : pages_) DestroyOwn(p);
@@ -353,8 +356,19 @@ void SdlRenderer::Preload(const std::vector<std::string>& wanted, const DrawList
   smallFirst_ = false;
   framesDrawn_ = 0;
   std::vector<std::string> todo;
-  for (const std::string& id : ids)
-    if (!sprites_.count(id)) todo.push_back(id);
+  for (const std::string& id : ids) {
+    if (sprites_.count(id)) continue;
+    // Made a texture ahead at this scale: taken as it is.
+    if (auto a = madeAhead_.find(id); a != madeAhead_.end() && aheadScale_ == artScale_) {
+      sprites_[id] = a->second;
+      madeAhead_.erase(a);
+      continue;
+    }
+    todo.push_back(id);
+  }
+  for (auto& [k, t] : madeAhead_)
+    if (t.tex) DestroyOwn(t.tex);
+  madeAhead_.clear();
   // The first scene's art may have been decoded while the window was being
   // made: take it, and decode only what is still missing.
   // At start-up, art still being decoded is not waited for where a small
@@ -636,6 +650,21 @@ void SdlRenderer::DropTexts() {
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   texts_.clear();
   full_ = true;
+}
+
+void SdlRenderer::UploadAhead() {
+  if (!renderer_) return;
+  if (aheadScale_ != artScale_) {
+    for (auto& [k, t] : madeAhead_)
+      if (t.tex) DestroyOwn(t.tex);
+    madeAhead_.clear();
+    aheadScale_ = artScale_;
+  }
+  DecodedArt d;
+  if (!ArtPrefetch::TakeOne(artScale_, [](const SDL_Surface* s) { return OwnTexture(s); }, d)) return;
+  if (auto old = madeAhead_.find(d.id); old != madeAhead_.end() && old->second.tex) DestroyOwn(old->second.tex);
+  SpriteTex t = OwnSprite(d);
+  if (t.tex) madeAhead_[d.id] = t;
 }
 
 // A picture drawn from its small copy gets its full art.

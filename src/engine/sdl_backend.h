@@ -81,6 +81,10 @@ class SdlRenderer : public Renderer {
     m.swap(missed_);
     return m;
   }
+  // One big picture of those read ahead (ArtPrefetch::StartInFrames) made a
+  // texture now, in the browser, so the next scene's load takes it as it is
+  // rather than sending every picture to the GPU in its one frame.
+  void UploadAhead();
   // The next Preload (start-up's) may draw the big start-up pictures from
   // their quarter-size copies while the full ones are decoded behind the
   // first frames, and swap them in when they are ready.
@@ -213,6 +217,8 @@ class SdlRenderer : public Renderer {
   int outW_ = 0, outH_ = 0;
   float artScale_ = 1;
   std::unordered_map<std::string, SpriteTex> sprites_;
+  std::unordered_map<std::string, SpriteTex> madeAhead_;  // made by UploadAhead, at aheadScale_, for the next Preload
+  float aheadScale_ = 0;
   std::vector<SDL_Texture*> pages_;
   std::unordered_map<SDL_Texture*, OwnTex> own_;
   bool eitherFilter_ = false;  // the quads being made may be sampled either way
