@@ -16,6 +16,12 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 # The scene loader reports bad files by throwing: wasm needs exceptions on.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# All of it built for size: a phone downloads the wasm before the first
+# frame and compiles each function the first time it runs, on the page's
+# own thread (3.2 MB rather than 3.5, 49 KiB less in brotli); the game's own
+# work is a few milliseconds of a frame there.
+add_compile_options(-Os)
+add_link_options(-Os)
 
 function(rr_web_imported name)
   add_library(${name} INTERFACE IMPORTED)
