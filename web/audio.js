@@ -1,176 +1,246 @@
 // The game's sound in the browser. SDL's own audio output plays through a
-// ScriptProcessorNode, which browsers have deprecated; here the game's mix
-// (engine/mix.h: the voices summed, the loops ducked under speech, the soft
-// limiter) still runs on the page's thread, and an AudioWorklet plays what
-// it made. The worklet keeps a short queue of mixed samples and says how far
-// it has played; the page mixes more whenever the queue is below its lead.
-// So the audio clock itself sets the pace: nothing to catch up when the page
-// comes back from the background, nothing that drifts. Each time the queue
-// ran dry (the page's thread was busy for longer than the lead) the lead
-// grows, up to 0.4 s.
+// ScriptProcessorNode, which browsers have deprecated; here the game's own
+// mix (engine/mix.h: the voices summed, the loops ducked under speech, the
+// soft limiter), built as a small wasm of its own (rescue-ride-mix.wasm,
+// web/mix_module.cpp), runs on the page's audio thread in an AudioWorklet.
+// The game sends each clip's samples there once and then its commands
+// (play, stop, volume, pause); the worklet renders as the speaker asks and
+// says which voices ended. So the page's own thread may be busy for as
+// long as it likes: the music plays on, and a sound asked for plays with
+// the next block the speaker takes.
 //
 // The audio context is made and started by the first touch, click or key,
-// as browsers require. A browser without AudioWorklet (an old one, or a page
-// not served from a secure origin) plays through a ScriptProcessorNode that
-// asks the mix directly.
+// as browsers require; until then the clips and commands wait here, in
+// order. A browser without AudioWorklet (an old one, or a page not served
+// from a secure origin) runs the same mix on the page in a
+// ScriptProcessorNode.
 (function () {
   'use strict';
-  var kLeadFirst = 0.08, kLeadStep = 0.05, kLeadMost = 0.4;  // seconds
-  var kMostFrames = 16384;  // what the game renders at a time, at most (web.cpp)
+  var kMostFrames = 8192;  // what one render asks the mix for, at most
 
-  // Mixed samples waiting to be played, read out at the output's rate (the
-  // worklet runs this same class, given its source). Between two source
-  // frames the output is interpolated; at the mix's own rate it is a copy.
-  class RrQueue {
-    constructor(channels) {
-      this.channels = channels;
-      this.parts = [];   // Float32Array, interleaved
-      this.pos = 0;      // the next frame of parts[0]
+  // The mix's module, running on the thread that plays (the worklet runs
+  // this same class, given its source): fed with the game's messages, read
+  // out at the output's rate. Between two of the mix's frames the output
+  // is interpolated; at the mix's own rate it is a copy.
+  class RrMixer {
+    // What the module imports (its memory growing, an exit that never
+    // comes): nothing to do for any of it.
+    static imports(mod) {
+      var imports = {};
+      WebAssembly.Module.imports(mod).forEach(function (im) {
+        (imports[im.module] = imports[im.module] || {})[im.name] = function () { return 0; };
+      });
+      return imports;
+    }
+    constructor(exports, rate, channels, outRate, most) {
+      var x = this.x = exports;
+      if (x._initialize) x._initialize();
+      this.ok = x.rr_mix_open(rate, channels, most) !== 0;
+      this.ch = channels;
+      this.step = rate / outRate;
+      this.most = most;
+      this.src = new Float32Array((most + 4) * channels);  // the mix's frames not yet played
+      this.have = 0;     // frames in src
+      this.at = 0;       // the next of them
       this.frac = 0;     // how far the output is past it (0 to 1)
-      this.queued = 0;   // frames not yet played
-      this.taken = 0;    // frames played since the start
+      this.buf = null;   // the module's memory, and views of it
+      this.i16 = this.i32 = null;
       this.blocks = 0;   // output blocks made
       this.loud = 0;     // of them, with something to hear
-      this.dry = 0;      // times the queue ran dry after it had samples
-      this.wasDry = true;
+      this.gaps = 0;     // times the sound broke off into silence
+      this.wasLoud = false;
     }
-    push(pcm) {
-      this.parts.push(pcm);
-      this.queued += pcm.length / this.channels;
-    }
-    // Fills the output channels (Float32Arrays of n frames), step source
-    // frames to an output frame; silence where the queue is empty.
-    read(outs, n, step) {
-      var ch = this.channels, left = outs[0], right = outs.length > 1 ? outs[1] : null, dry = false, peak = 0;
-      for (var i = 0; i < n; ++i) {
-        var part = this.parts[0];
-        if (!part) {
-          dry = true;
-          this.frac = 0;
-          left[i] = 0;
-          if (right) right[i] = 0;
-          continue;
+    command(m) {
+      var x = this.x;
+      switch (m.op) {
+        case 'clip': {
+          var p = x.rr_mix_clip(m.clip, m.frames);
+          if (p) new Int16Array(x.memory.buffer, p, m.frames * this.ch).set(m.pcm);
+          break;
         }
-        var at = this.pos * ch, next = at + ch, np = part;
-        if (next >= part.length) { np = this.parts[1]; next = 0; }
-        var a0 = part[at], a1 = ch > 1 ? part[at + 1] : a0;
-        var b0 = np ? np[next] : a0, b1 = np ? (ch > 1 ? np[next + 1] : b0) : a1;
-        var l = a0 + (b0 - a0) * this.frac, r = a1 + (b1 - a1) * this.frac;
-        left[i] = l;
-        if (right) right[i] = r;
-        if (l > peak) peak = l; else if (-l > peak) peak = -l;
-        this.frac += step;
-        while (this.frac >= 1 && part) {
-          this.frac -= 1;
-          ++this.taken;
-          --this.queued;
-          if ((++this.pos) * ch >= part.length) {
-            this.parts.shift();
-            this.pos = 0;
-            part = this.parts[0];
-          }
+        case 'free': x.rr_mix_free_clip(m.clip); break;
+        case 'play': x.rr_mix_play(m.voice, m.clip, m.loop ? 1 : 0, m.volume, m.spoken ? 1 : 0); break;
+        case 'stop': x.rr_mix_stop(m.voice); break;
+        case 'volume': x.rr_mix_volume(m.voice, m.volume); break;
+        case 'pause': x.rr_mix_pause(m.paused ? 1 : 0); break;
+      }
+    }
+    // Views of the module's memory (made again only when it grew).
+    views() {
+      var b = this.x.memory.buffer;
+      if (this.buf !== b) {
+        this.buf = b;
+        this.i16 = new Int16Array(b);
+        this.i32 = new Int32Array(b);
+      }
+    }
+    // The next frames of the mix, after what src holds.
+    more(frames) {
+      var ch = this.ch, p = this.x.rr_mix_render(frames);
+      if (!p) return false;
+      this.views();
+      var v = this.i16, from = p >> 1, src = this.src, to = this.have * ch;
+      for (var i = 0, n = frames * ch; i < n; ++i) src[to + i] = v[from + i] / 32768;
+      this.have += frames;
+      return true;
+    }
+    // Fills the output channels (Float32Arrays of n frames).
+    read(outs, n) {
+      var ch = this.ch, left = outs[0], right = outs.length > 1 ? outs[1] : null, peak = 0, i;
+      // The frames this block reads: from at to the one after the last.
+      var need = this.at + Math.floor(this.frac + (n - 1) * this.step) + 2;
+      if (this.ok && need > this.have) {
+        var src = this.src, keep = this.have - this.at;
+        src.copyWithin(0, this.at * ch, this.have * ch);
+        this.have = keep;
+        need -= this.at;
+        this.at = 0;
+        if (need - this.have > this.most || !this.more(need - this.have)) this.ok = false;
+      }
+      if (!this.ok) {
+        left.fill(0);
+        if (right) right.fill(0);
+      } else {
+        for (i = 0; i < n; ++i) {
+          var a = this.at * ch, b = a + ch, f = this.frac;
+          var l = this.src[a] + (this.src[b] - this.src[a]) * f;
+          var r = ch > 1 ? this.src[a + 1] + (this.src[b + 1] - this.src[a + 1]) * f : l;
+          left[i] = l;
+          if (right) right[i] = r;
+          if (l > peak) peak = l; else if (-l > peak) peak = -l;
+          this.frac += this.step;
+          while (this.frac >= 1) { this.frac -= 1; ++this.at; }
         }
       }
       ++this.blocks;
-      if (peak > 1 / 1024) ++this.loud;
-      if (dry && !this.wasDry) ++this.dry;
-      this.wasDry = dry;
+      var loud = peak > 1 / 1024;
+      if (loud) ++this.loud;
+      else if (this.wasLoud) ++this.gaps;
+      this.wasLoud = loud;
+    }
+    // The voices that ended since the last call.
+    ended() {
+      var p = this.x.rr_mix_ended() >> 2;
+      this.views();
+      var n = this.i32[p];
+      return n ? Array.from(this.i32.subarray(p + 1, p + 1 + n)) : null;
     }
   }
 
-  // The worklet's side: the queue, fed over its port, and every few blocks
-  // a word back on how far it has played.
-  function worklet(Queue) {
-    class RrOut extends AudioWorkletProcessor {
+  // The worklet's side: the mix, fed over its port, and every few blocks a
+  // word back on what it played (and at once which voices ended).
+  function worklet(Mixer) {
+    class RrMix extends AudioWorkletProcessor {
       constructor(options) {
         super();
         var o = options.processorOptions;
-        this.q = new Queue(o.channels);
-        this.step = o.rate / sampleRate;
-        this.port.onmessage = (e) => { if (e.data.pcm) this.q.push(e.data.pcm); };
+        try {
+          var mod = new WebAssembly.Module(o.wasm);
+          this.m = new Mixer(new WebAssembly.Instance(mod, Mixer.imports(mod)).exports, o.rate, o.channels,
+                             sampleRate, o.most);
+        } catch (e) {
+          this.m = null;
+          this.port.postMessage({ failed: String(e) });
+        }
+        this.port.onmessage = (e) => { if (this.m) this.m.command(e.data); };
       }
       process(inputs, outputs) {
-        var out = outputs[0];
-        this.q.read(out, out[0].length, this.step);
-        if (this.q.blocks % 4 === 0) {
-          var q = this.q;
-          this.port.postMessage({ taken: q.taken, queued: q.queued, blocks: q.blocks, loud: q.loud, dry: q.dry });
+        var out = outputs[0], m = this.m;
+        if (!m) {
+          out.forEach(function (c) { c.fill(0); });
+          return true;
+        }
+        m.read(out, out[0].length);
+        var ended = m.ended();
+        if (ended || m.blocks % 8 === 0) {
+          this.port.postMessage({ blocks: m.blocks, loud: m.loud, gaps: m.gaps, ended: ended });
         }
         return true;
       }
     }
-    registerProcessor('rr-out', RrOut);
+    registerProcessor('rr-mix', RrMix);
   }
 
   var rate = 22050, channels = 1, wanted = false, away = false, wasRunning = false;
-  var ctx = null, node = null, mode = '', lead = kLeadFirst, sent = 0, taken = 0, dryHeard = 0;
-  var stats = { blocks: 0, loud: 0, dry: 0, queued: 0, mostQueued: 0 };
+  var ctx = null, node = null, mixer = null, mode = '', wasm = null, warned = false;
+  var pending = [];  // [message, transfer] until the mix has started
+  var stats = { blocks: 0, loud: 0, gaps: 0 };
   var gestures = ['touchend', 'mousedown', 'pointerup', 'keydown'];
+
+  function warn(what) {
+    if (warned) return;
+    warned = true;
+    console.warn('rescue-ride: audio: ' + what);
+  }
 
   // The figures the browser test reads.
   function publish() {
     if (!window.rrTimes) return;
     window.rrTimes.sound = {
-      mode: mode, state: ctx ? ctx.state : '', rate: ctx ? ctx.sampleRate : 0, lead: lead,
-      blocks: stats.blocks, loud: stats.loud, dry: stats.dry,
-      queued: stats.queued / rate, mostQueued: stats.mostQueued / rate
+      mode: mode, state: ctx ? ctx.state : '', rate: ctx ? ctx.sampleRate : 0,
+      latency: ctx && ctx.baseLatency ? ctx.baseLatency : 0,
+      blocks: stats.blocks, loud: stats.loud, gaps: stats.gaps, waiting: pending.length
     };
   }
 
-  // The game's next n frames, as floats.
-  function render(n) {
-    var p = Module['_rr_web_audio_render'] ? Module['_rr_web_audio_render'](n) : 0;
-    if (!p) return null;
-    var s = HEAP16.subarray(p >> 1, (p >> 1) + n * channels), f = new Float32Array(n * channels);
-    for (var i = 0; i < f.length; ++i) f[i] = s[i] / 32768;
-    return f;
+  function ended(list) {
+    if (!list || !Module['_rr_web_audio_ended']) return;
+    for (var i = 0; i < list.length; ++i) Module['_rr_web_audio_ended'](list[i]);
   }
 
-  // Up to the lead ahead of what the worklet said it has played.
-  function topUp() {
-    if (mode !== 'worklet' || away || !wanted) return;
-    var want = Math.ceil(lead * rate) - (sent - taken);
-    while (want > 0) {
-      var n = Math.min(want, kMostFrames), pcm = render(n);
-      if (!pcm) return;
-      node.port.postMessage({ pcm: pcm }, [pcm.buffer]);
-      sent += n;
-      want -= n;
-    }
+  // A message for the mix: sent at once where it runs, else kept in order.
+  function send(m, transfer) {
+    if (mode === 'worklet') node.port.postMessage(m, transfer || []);
+    else if (mode === 'script-processor' && mixer) mixer.command(m);
+    else pending.push([m, transfer]);
+  }
+  function flush() {
+    var p = pending;
+    pending = [];
+    p.forEach(function (e) { send(e[0], e[1]); });
   }
 
   function heard(e) {
     var m = e.data;
-    taken = m.taken;
+    if (m.failed) {
+      warn('the mix did not start on the audio thread (' + m.failed + '); no sound');
+      return;
+    }
     stats.blocks = m.blocks;
     stats.loud = m.loud;
-    stats.dry = m.dry;
-    stats.queued = m.queued;
-    if (m.queued > stats.mostQueued) stats.mostQueued = m.queued;
-    if (m.dry > dryHeard) {
-      dryHeard = m.dry;
-      lead = Math.min(kLeadMost, lead + kLeadStep);
-    }
-    topUp();
+    stats.gaps = m.gaps;
+    ended(m.ended);
     publish();
   }
 
-  // Where there is no AudioWorklet: the old node, asking the mix in its callback.
+  // Where there is no AudioWorklet: the old node, running the mix here.
   function scriptProcessor() {
-    var q = new RrQueue(channels), step = rate / ctx.sampleRate;
-    node = ctx['createScriptProcessor'](2048, 0, 2);
-    node.onaudioprocess = function (e) {
-      var b = e.outputBuffer, n = b.length, need = Math.ceil(n * step) + 2 - q.queued;
-      if (need > 0 && !away) {
-        var pcm = render(Math.min(need, kMostFrames));
-        if (pcm) q.push(pcm);
-      }
-      q.read([b.getChannelData(0), b.getChannelData(1)], n, step);
-      stats.blocks = q.blocks; stats.loud = q.loud; stats.dry = q.dry; stats.queued = q.queued;
+    mode = 'script-processor-starting';
+    wasm.then(function (bytes) { return WebAssembly.compile(bytes); }).then(function (mod) {
+      return WebAssembly.instantiate(mod, RrMixer.imports(mod));
+    }).then(function (inst) {
+      if (!ctx) return;
+      mixer = new RrMixer(inst.exports, rate, channels, ctx.sampleRate, kMostFrames);
+      node = ctx['createScriptProcessor'](2048, 0, 2);
+      node.onaudioprocess = function (e) {
+        var b = e.outputBuffer;
+        if (away) {
+          b.getChannelData(0).fill(0);
+          b.getChannelData(1).fill(0);
+          return;
+        }
+        mixer.read([b.getChannelData(0), b.getChannelData(1)], b.length);
+        ended(mixer.ended());
+        stats.blocks = mixer.blocks; stats.loud = mixer.loud; stats.gaps = mixer.gaps;
+        publish();
+      };
+      node.connect(ctx.destination);
+      mode = 'script-processor';
+      flush();
       publish();
-    };
-    node.connect(ctx.destination);
-    mode = 'script-processor';
+    }, function (e) {
+      warn('the mix could not be made (' + e + '); no sound');
+    });
   }
 
   function make() {
@@ -187,20 +257,24 @@
     };
     if (!ctx.audioWorklet || typeof AudioWorkletNode !== 'function') { scriptProcessor(); return; }
     mode = 'starting';
-    var url = URL.createObjectURL(new Blob(['(' + worklet.toString() + ')(' + RrQueue.toString() + ');'],
+    var url = URL.createObjectURL(new Blob(['(' + worklet.toString() + ')(' + RrMixer.toString() + ');'],
                                            { type: 'application/javascript' }));
-    ctx.audioWorklet.addModule(url).then(function () {
-      node = new AudioWorkletNode(ctx, 'rr-out', {
+    var made = ctx;
+    Promise.all([ctx.audioWorklet.addModule(url), wasm]).then(function (got) {
+      if (ctx !== made) return;
+      node = new AudioWorkletNode(ctx, 'rr-mix', {
         numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
-        processorOptions: { rate: rate, channels: channels }
+        processorOptions: { wasm: got[1], rate: rate, channels: channels, most: kMostFrames }
       });
       node.port.onmessage = heard;
       node.connect(ctx.destination);
       mode = 'worklet';
-      topUp();
+      flush();
       publish();
     }, function (e) {
-      console.warn('rescue-ride: audio: the AudioWorklet did not start (' + e + '); playing through the older node');
+      if (ctx !== made) return;
+      if (String(e).indexOf('rescue-ride-mix') >= 0) { warn(String(e) + '; no sound'); return; }
+      console.info('rescue-ride: audio: the AudioWorklet did not start (' + e + '); playing through the older node');
       scriptProcessor();
     });
   }
@@ -225,16 +299,33 @@
     rate = r;
     channels = ch;
     wanted = true;
+    // The mix's module comes while nobody has touched yet.
+    if (!wasm) {
+      wasm = fetch('rescue-ride-mix.wasm').then(function (res) {
+        if (!res.ok) throw new Error('rescue-ride-mix.wasm: ' + res.status);
+        return res.arrayBuffer();
+      });
+      wasm.catch(function () {});
+    }
     listen();
+    publish();
   };
   Module['rrAudioStop'] = function () {
     wanted = false;
     if (ctx) ctx.close();
-    ctx = node = null;
+    ctx = node = mixer = null;
     mode = '';
+    pending = [];
   };
+  // A clip's samples (frames x channels, 16-bit, in the game's memory),
+  // copied out and handed over whole.
+  Module['rrAudioClip'] = function (clip, at, frames) {
+    var pcm = HEAP16.slice(at >> 1, (at >> 1) + frames * channels);
+    send({ op: 'clip', clip: clip, frames: frames, pcm: pcm }, [pcm.buffer]);
+  };
+  Module['rrAudioSend'] = function (m) { send(m); };
   // A hidden page is an app in the background: the sounds wait where they
-  // are (the queue keeps its few samples for when the page comes back).
+  // are (the context stops, and with it the mix).
   Module['rrAudioAway'] = function (hidden) {
     away = hidden;
     if (!ctx) return;
@@ -243,7 +334,6 @@
       ctx.suspend();
     } else if (wasRunning) {
       ctx.resume();
-      topUp();
     }
     publish();
   };

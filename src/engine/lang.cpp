@@ -11,11 +11,18 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/components.h"
+#include "engine/mix.h"
 #include "engine/world.h"
 
 namespace rr {
 
 namespace fs = std::filesystem;
+
+// The spoken lines are the catalogues' (the mix ducks the loops under them).
+bool IsSpokenClip(std::string_view id) {
+  if (size_t slash = id.rfind('/'); slash != std::string_view::npos) id = id.substr(slash + 1);
+  return !id.empty() && Lang::Spoken(id);
+}
 
 namespace {
 

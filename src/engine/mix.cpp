@@ -4,15 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/lang.h"
-
 namespace rr {
-
-// The spoken lines are the language catalogues' (assets/lang).
-bool IsSpokenClip(std::string_view id) {
-  if (size_t slash = id.rfind('/'); slash != std::string_view::npos) id = id.substr(slash + 1);
-  return !id.empty() && Lang::Spoken(id);
-}
 
 SoundMix::Voice* SoundMix::Find(int id) {
   if (id <= 0) return nullptr;

@@ -1110,24 +1110,28 @@ void SdlRenderer::Draw(const DrawList& list) {
 #include <stb/stb_vorbis.h>
 
 namespace {
-// In the browser no SDL audio device is opened (see the constructor), and
-// SDL_mixer loads no clip without one: a clip is decoded here into the
-// mix's format, in a chunk Mix_FreeChunk lets go of as it does of its own.
-Mix_Chunk* DecodeChunk(const std::string& bytes, bool wav, int rate, int channels, std::string& why) {
+// In the browser neither SDL's audio nor SDL_mixer is opened: a clip is
+// decoded here into the mix's format (rate, channels), to be sent once to
+// the page's audio thread.
+bool DecodeClip(const std::string& bytes, bool wav, int rate, int channels, std::vector<int16_t>& out,
+                std::string& why) {
   SDL_AudioSpec have{};
-  Uint8* buf = nullptr;
-  Uint32 len = 0;
+  std::vector<Uint8> raw;
   if (wav) {
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &have, &buf, &len)) {
       why = std::string("the decoder cannot read it: ") + SDL_GetError();
-      return nullptr;
+      return false;
     }
+    raw.assign(buf, buf + len);
+    SDL_FreeWAV(buf);
   } else {
     int error = 0;
     stb_vorbis* v = stb_vorbis_open_rwops(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &error, nullptr);
     if (!v) {
       why = "the Ogg Vorbis decoder cannot read it (error " + std::to_string(error) + ")";
-      return nullptr;
+      return false;
     }
     stb_vorbis_info info = stb_vorbis_get_info(v);
     const int ch = info.channels;
@@ -1142,77 +1146,59 @@ Mix_Chunk* DecodeChunk(const std::string& bytes, bool wav, int rate, int channel
     stb_vorbis_close(v);
     if (ch < 1 || pcm.empty()) {
       why = "the Ogg Vorbis decoder found no sound in it";
-      return nullptr;
+      return false;
     }
     have.freq = int(info.sample_rate);
     have.format = AUDIO_S16SYS;
     have.channels = Uint8(ch);
-    len = Uint32(pcm.size() * sizeof(int16_t));
-    buf = static_cast<Uint8*>(SDL_malloc(len));
-    if (!buf) {
-      why = "no memory for it";
-      return nullptr;
-    }
-    std::memcpy(buf, pcm.data(), len);
+    raw.resize(pcm.size() * sizeof(int16_t));
+    std::memcpy(raw.data(), pcm.data(), raw.size());
   }
   SDL_AudioCVT cvt;
   int conv = SDL_BuildAudioCVT(&cvt, have.format, have.channels, have.freq, AUDIO_S16SYS, Uint8(channels), rate);
   if (conv < 0) {
-    SDL_free(buf);
     why = std::string("its format cannot be converted: ") + SDL_GetError();
-    return nullptr;
+    return false;
   }
   if (conv > 0) {
-    cvt.len = int(len);
-    cvt.buf = static_cast<Uint8*>(SDL_malloc(size_t(len) * size_t(cvt.len_mult)));
-    if (!cvt.buf) {
-      SDL_free(buf);
-      why = "no memory to convert it";
-      return nullptr;
-    }
-    std::memcpy(cvt.buf, buf, len);
-    SDL_free(buf);
+    cvt.len = int(raw.size());
+    raw.resize(raw.size() * size_t(cvt.len_mult));
+    cvt.buf = raw.data();
     SDL_ConvertAudio(&cvt);
-    buf = cvt.buf;
-    len = Uint32(cvt.len_cvt);
+    raw.resize(size_t(cvt.len_cvt));
   }
-  auto* c = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-  if (!c) {
-    SDL_free(buf);
-    why = "no memory for it";
-    return nullptr;
+  out.resize(raw.size() / sizeof(int16_t));
+  std::memcpy(out.data(), raw.data(), out.size() * sizeof(int16_t));
+  if (out.size() < size_t(channels)) {
+    why = "it holds no sound";
+    return false;
   }
-  c->allocated = 1;
-  c->abuf = buf;
-  c->alen = len;
-  c->volume = MIX_MAX_VOLUME;
-  return c;
+  return true;
 }
 }  // namespace
 #endif
 
 MixerBackend::MixerBackend(Output out) : output_(out) {
   if (web::kBrowser && out == Output::Device) {
-    // The browser: SDL's audio device would play through a
-    // ScriptProcessorNode, which browsers have deprecated. The page plays
-    // the mix instead (web/audio.js: an AudioWorklet, started by the first
-    // touch) and asks for its samples here; the clips keep the rate and the
-    // one channel they are made with, and the browser resamples the output.
+    // The browser: the mix runs on the page's audio thread (web/audio.js:
+    // an AudioWorklet, started by the first touch), so the sound plays on
+    // while the page's own thread is busy; the game sends it each clip
+    // once and then its commands. The clips keep the rate and the one
+    // channel they are made with, and the browser resamples the output.
     mix_.Configure(22050, 1);
-    web::StartAudio(22050, 1, [this](int16_t* samples, int frames) {
-      if (paused_) std::memset(samples, 0, size_t(frames) * size_t(mix_.channels()) * sizeof(int16_t));
-      else mix_.Render(samples, frames);
-    });
-    page_ = true;
-    ok_ = true;
+    if (MixLink* link = web::StartAudio(22050, 1, [this](int voice) { remote_->Ended(voice); })) {
+      remote_ = std::make_unique<RemoteMix>(*link);
+      ok_ = true;
+    }
     return;
   }
+#ifndef __EMSCRIPTEN__
   if (out == Output::Offline) {
     // Nothing is heard: SDL's dummy driver stands in for the device, so the
     // clips decode to the very samples the game would play.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  } else if (!web::kBrowser && !std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd") &&
-             !std::getenv("PULSE_SERVER") && !std::getenv("XDG_RUNTIME_DIR")) {
+  } else if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd") && !std::getenv("PULSE_SERVER") &&
+             !std::getenv("XDG_RUNTIME_DIR")) {
     // A machine without sound hardware (a CI box under Xvfb) records instead.
     App::Log("audio: no sound device on this machine; sounds are recorded only");
     return;
@@ -1224,7 +1210,7 @@ MixerBackend::MixerBackend(Output out) : output_(out) {
   // Every clip is made at 22050 Hz in mono, and SDL_mixer keeps a clip
   // decoded in the output's format: mixing in that format keeps them a
   // quarter of the size of 44.1 kHz stereo (about 5 MiB for all of them
-  // rather than 20) and loses nothing they hold. A browser may insist on
+  // rather than 20) and loses nothing they hold. A device may insist on
   // its own rate and two channels; the mix follows what was granted.
   if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
     App::Log(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); sounds are recorded only");
@@ -1246,19 +1232,24 @@ MixerBackend::MixerBackend(Output out) : output_(out) {
   Mix_AllocateChannels(0);
   if (out == Output::Device) Mix_HookMusic(&MixerBackend::Fill, this);
   ok_ = true;
+#endif
 }
 
 MixerBackend::~MixerBackend() {
   if (!ok_) return;
-  if (page_) web::StopAudio();
-  else Mix_HookMusic(nullptr, nullptr);
+  if (remote_) {
+    web::StopAudio();
+    return;
+  }
+#ifndef __EMSCRIPTEN__
+  Mix_HookMusic(nullptr, nullptr);
   mix_.StopAll();
   for (auto& [k, c] : chunks_)
     if (c) Mix_FreeChunk(c);
-  if (page_) return;
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#endif
 }
 
 void MixerBackend::Fill(void* self, uint8_t* stream, int len) {
@@ -1271,27 +1262,50 @@ void MixerBackend::Fill(void* self, uint8_t* stream, int len) {
 Mix_Chunk* MixerBackend::Chunk(const std::string& id) {
   auto it = chunks_.find(id);
   if (it != chunks_.end()) return it->second;
+  Mix_Chunk* c = nullptr;
+#ifndef __EMSCRIPTEN__
   // Checked whole before the decoder sees it; a sound that cannot be used
   // is said once and stays silent (the game goes on without it).
   std::string path = Assets::ClipPath(id), bytes, why;
   bool wav = path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
-  Mix_Chunk* c = nullptr;
   if (ReadMedia(path, wav ? MediaKind::Wav : MediaKind::Ogg, bytes, why)) {
-#ifdef __EMSCRIPTEN__
-    if (page_) c = DecodeChunk(bytes, wav, mix_.rate(), mix_.channels(), why);
-    else
-#endif
-    {
-      c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-      if (!c) why = std::string("the decoder cannot read it: ") + Mix_GetError();
-    }
+    c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!c) why = std::string("the decoder cannot read it: ") + Mix_GetError();
   }
   if (!c) ReportDamagedMedia(path, why, "it stays silent");
+#endif
   chunks_[id] = c;
   return c;
 }
 
+int MixerBackend::PageClip(const std::string& id) {
+  auto it = pageClips_.find(id);
+  if (it != pageClips_.end()) return it->second;
+  int clip = 0;
+#ifdef __EMSCRIPTEN__
+  // As on the desktop: checked whole first, said once when it cannot be used.
+  // The samples go to the audio thread; none are kept here.
+  std::string path = Assets::ClipPath(id), bytes, why;
+  bool wav = path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0;
+  std::vector<int16_t> pcm;
+  if (ReadMedia(path, wav ? MediaKind::Wav : MediaKind::Ogg, bytes, why) &&
+      DecodeClip(bytes, wav, mix_.rate(), mix_.channels(), pcm, why))
+    clip = remote_->AddClip(pcm.data(), int(pcm.size()) / mix_.channels());
+  else
+    ReportDamagedMedia(path, why, "it stays silent");
+#endif
+  pageClips_[id] = clip;
+  return clip;
+}
+
 void MixerBackend::Forget(const std::string& clip) {
+  if (remote_) {
+    auto it = pageClips_.find(clip);
+    if (it == pageClips_.end()) return;
+    remote_->FreeClip(it->second);  // its voices end with it
+    pageClips_.erase(it);
+    return;
+  }
   auto it = chunks_.find(clip);
   if (it == chunks_.end()) return;
   if (Mix_Chunk* c = it->second) {
@@ -1303,9 +1317,17 @@ void MixerBackend::Forget(const std::string& clip) {
 }
 
 void MixerBackend::ForgetUnused() {
+  // (One that could not be read stays known, and is not read again.)
+  for (auto it = pageClips_.begin(); it != pageClips_.end();) {
+    if (!it->second || remote_->Uses(it->second)) {
+      ++it;
+      continue;
+    }
+    remote_->FreeClip(it->second);
+    it = pageClips_.erase(it);
+  }
   for (auto it = chunks_.begin(); it != chunks_.end();) {
     Mix_Chunk* c = it->second;
-    // (One that could not be read stays known, and is not read again.)
     if (!c || mix_.Uses(reinterpret_cast<const int16_t*>(c->abuf))) {
       ++it;
       continue;
@@ -1318,6 +1340,10 @@ void MixerBackend::ForgetUnused() {
 int MixerBackend::Play(const std::string& clip, bool loop, float volume) {
   Audio::Note(loop ? "loop" : "play", clip, volume);
   if (!ok_) return -1;
+  if (remote_) {
+    const int n = PageClip(clip);
+    return n ? remote_->Play(n, loop, volume, IsSpokenClip(clip)) : -1;
+  }
   Mix_Chunk* c = Chunk(clip);
   if (!c) return -1;
   const int frames = int(c->alen / sizeof(int16_t)) / mix_.channels();
@@ -1325,18 +1351,23 @@ int MixerBackend::Play(const std::string& clip, bool loop, float volume) {
 }
 
 void MixerBackend::Stop(int voice) {
-  if (!mix_.Playing(voice)) return;
+  if (!Playing(voice)) return;
   Audio::Note("stop", "", 0);
-  mix_.Stop(voice);
+  if (remote_) remote_->Stop(voice);
+  else mix_.Stop(voice);
 }
 
 void MixerBackend::SetVolume(int voice, float volume) {
   Audio::Note("volume", "", volume);
-  mix_.SetVolume(voice, volume);
+  if (remote_) remote_->SetVolume(voice, volume);
+  else mix_.SetVolume(voice, volume);
 }
 
-bool MixerBackend::Playing(int voice) { return mix_.Playing(voice); }
+bool MixerBackend::Playing(int voice) { return remote_ ? remote_->Playing(voice) : mix_.Playing(voice); }
 
-void MixerBackend::Pause(bool paused) { paused_ = paused; }
+void MixerBackend::Pause(bool paused) {
+  if (remote_ && paused != paused_) remote_->Pause(paused);
+  paused_ = paused;
+}
 
 }  // namespace rr

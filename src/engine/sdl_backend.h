@@ -13,6 +13,7 @@
 #include "engine/audio.h"
 #include "engine/mix.h"
 #include "engine/dirty.h"
+#include "engine/remote_mix.h"
 #include "engine/render.h"
 #include "engine/screen.h"
 
@@ -344,12 +345,18 @@ class MixerBackend : public AudioBackend {
  private:
   static void Fill(void* self, uint8_t* stream, int len);
   Mix_Chunk* Chunk(const std::string& id);
+  // The browser: the clip's number on the page's audio thread (0: it
+  // cannot be used), decoded and sent there at its first play.
+  int PageClip(const std::string& id);
   bool ok_ = false;
-  bool page_ = false;  // the browser's page plays the mix
   Output output_;
   std::atomic<bool> paused_{false};
   std::map<std::string, Mix_Chunk*> chunks_;
   SoundMix mix_;
+  // The browser: the mix plays on the page's audio thread, and this side
+  // keeps the voices' numbers and the clips' (none on the desktop).
+  std::unique_ptr<RemoteMix> remote_;
+  std::map<std::string, int> pageClips_;
 };
 
 // A key from the window, as the main loop hears it: the phone's back key and

@@ -14,6 +14,7 @@
 #include "engine/app.h"
 #include "engine/art.h"
 #include "engine/player.h"
+#include "engine/remote_mix.h"
 #include "engine/screen.h"
 #include "engine/store.h"
 #include "engine/world.h"
@@ -32,10 +33,28 @@ bool g_shown = false;
 // calls, not the browser's compositing), in milliseconds.
 double g_work[120] = {};
 int g_workCount = 0;
-// The sound output's source and the samples it last made for the page.
-std::function<void(int16_t*, int)> g_audio;
-std::vector<int16_t> g_audioOut;
-constexpr int kAudioMaxFrames = 16384;
+// The sound output: what hears the voices that ended on the audio thread.
+std::function<void(int)> g_audioEnded;
+
+// The commands, on to web/audio.js (which holds them until its audio
+// thread has started, at the first touch).
+class PageLink : public MixLink {
+ public:
+  void Clip(int clip, const int16_t* samples, int frames) override {
+    EM_ASM({ Module.rrAudioClip($0, $1, $2); }, clip, samples, frames);
+  }
+  void FreeClip(int clip) override { EM_ASM({ Module.rrAudioSend({ op: 'free', clip: $0 }); }, clip); }
+  void Play(int voice, int clip, bool loop, float volume, bool spoken) override {
+    EM_ASM({ Module.rrAudioSend({ op: 'play', voice: $0, clip: $1, loop: $2, volume: $3, spoken: $4 }); }, voice, clip,
+           loop, volume, spoken);
+  }
+  void Stop(int voice) override { EM_ASM({ Module.rrAudioSend({ op: 'stop', voice: $0 }); }, voice); }
+  void SetVolume(int voice, float volume) override {
+    EM_ASM({ Module.rrAudioSend({ op: 'volume', voice: $0, volume: $1 }); }, voice, volume);
+  }
+  void Pause(bool paused) override { EM_ASM({ Module.rrAudioSend({ op: 'pause', paused: $0 }); }, paused); }
+};
+PageLink g_pageLink;
 
 void Frame() {
   // Nothing may escape into the page: a fault in a frame is reported (once)
@@ -145,14 +164,15 @@ void SetPortrait(bool upright) {
   Away();
 }
 
-void StartAudio(int rate, int channels, std::function<void(int16_t*, int)> render) {
-  g_audio = std::move(render);
-  g_audioOut.assign(size_t(kAudioMaxFrames) * size_t(channels), 0);
-  EM_ASM({ if (Module.rrAudioStart) Module.rrAudioStart($0, $1); }, rate, channels);
+MixLink* StartAudio(int rate, int channels, std::function<void(int)> ended) {
+  if (!EM_ASM_INT({ return Module.rrAudioStart ? 1 : 0; })) return nullptr;
+  g_audioEnded = std::move(ended);
+  EM_ASM({ Module.rrAudioStart($0, $1); }, rate, channels);
+  return &g_pageLink;
 }
 
 void StopAudio() {
-  g_audio = nullptr;
+  g_audioEnded = nullptr;
   EM_ASM({ if (Module.rrAudioStop) Module.rrAudioStop(); });
 }
 
@@ -204,13 +224,9 @@ EMSCRIPTEN_KEEPALIVE double rr_web_frame_work_ms() {
 EMSCRIPTEN_KEEPALIVE void rr_web_portrait(int upright) {
   rr::web::SetPortrait(upright != 0);
 }
-// The sound output's next `frames` frames (web/audio.js asks as its queue
-// runs low): where they are in the wasm's memory, or 0 without a source.
-EMSCRIPTEN_KEEPALIVE int16_t* rr_web_audio_render(int frames) {
-  using namespace rr::web;
-  if (!g_audio || frames <= 0 || frames > kAudioMaxFrames) return nullptr;
-  g_audio(g_audioOut.data(), frames);
-  return g_audioOut.data();
+// A voice ended by itself on the audio thread (web/audio.js hears it there).
+EMSCRIPTEN_KEEPALIVE void rr_web_audio_ended(int voice) {
+  if (rr::web::g_audioEnded) rr::web::g_audioEnded(voice);
 }
 // Game time since the start, in seconds (it holds while the game is away).
 EMSCRIPTEN_KEEPALIVE double rr_web_time() { return rr::Time::time; }

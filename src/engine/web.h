@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace rr {
+class MixLink;
+}
+
 namespace rr::web {
 
 #ifdef __EMSCRIPTEN__
@@ -48,11 +52,13 @@ void Mark(const char* name);
 // How long the game's own work took in the last frames (at most 120), ms.
 int FrameWorkSamples();
 double FrameWork(int i);
-// The sound output: the page (web/audio.js) plays `rate` frames a second
-// of `channels` interleaved 16-bit samples through an AudioWorklet, from
-// the first touch on, and calls render on this thread for the next frames
-// whenever its queue runs low. StopAudio lets go of render.
-void StartAudio(int rate, int channels, std::function<void(int16_t* samples, int frames)> render);
+// The sound output: the game's mix runs on the page's audio thread
+// (web/audio.js: an AudioWorklet from the first touch on, running the mix
+// built as its own small wasm, rescue-ride-mix.wasm), so it plays on while
+// this thread is busy. The clips and commands go there through the link;
+// ended hears, on this thread, each voice that ended there by itself.
+// nullptr when the page cannot play sound. StopAudio lets go of it.
+MixLink* StartAudio(int rate, int channels, std::function<void(int voice)> ended);
 void StopAudio();
 #else
 inline constexpr bool kBrowser = false;
@@ -67,7 +73,7 @@ inline void RunFrames(std::function<bool()>) {}
 inline void OnPageHidden(std::function<void(bool)>) {}
 inline void FrameShown() {}
 inline void Mark(const char*) {}
-inline void StartAudio(int, int, std::function<void(int16_t*, int)>) {}
+inline MixLink* StartAudio(int, int, std::function<void(int)>) { return nullptr; }
 inline void StopAudio() {}
 #endif
 

@@ -197,7 +197,7 @@ try {
   // The sound: nothing may start before a touch (browsers allow none); the
   // first touch starts it, through the AudioWorklet (web/audio.js), which
   // counts the blocks it played and those with something to hear in them.
-  const audio = () => page.evaluate(() => window.rrTimes.sound || { mode: '', state: '', blocks: 0, loud: 0, dry: 0 });
+  const audio = () => page.evaluate(() => window.rrTimes.sound || { mode: '', state: '', blocks: 0, loud: 0, gaps: 0 });
   const silentMenu = await audio();
   check(silentMenu.state !== 'running', `no sound before the first touch (audio "${silentMenu.mode}" ${silentMenu.state})`);
 
@@ -212,6 +212,15 @@ try {
   const musicHeard = withMusic.loud - started.loud, musicBlocks = withMusic.blocks - started.blocks;
   check(musicBlocks > 0 && musicHeard >= musicBlocks * 0.9,
         `the menu's music is heard (${musicHeard} of ${musicBlocks} blocks in a second have sound)`);
+  // The page's thread busy for a second and a half (a slow phone's long
+  // frame): the mix runs on the audio thread, so the music never breaks off.
+  await page.evaluate(() => { for (const end = performance.now() + 1500; performance.now() < end;); });
+  await sleep(300);
+  const stalled = await audio();
+  const stallHeard = stalled.loud - withMusic.loud, stallBlocks = stalled.blocks - withMusic.blocks;
+  check(stallBlocks > 0 && stallHeard >= stallBlocks * 0.9 && stalled.gaps === withMusic.gaps,
+        `the music plays on while the page is busy (${stallHeard} of ${stallBlocks} blocks have sound, ` +
+        `it broke off ${stalled.gaps - withMusic.gaps} times)`);
   await tap('Canvas/SettingsPopup/Panel/MusicButton');
   check((await setting('Music')) === 1, 'music switched off by touch (stored as Music 1)');
   await shot('4-settings.png');
@@ -228,9 +237,8 @@ try {
         `on the close button is heard (${clickHeard} of ${clicked.blocks - quiet1.blocks})`);
   await sleep(800);
 
-  // In the background the sound waits (the context is suspended) and comes
-  // back where it was: no burst of what was missed, the queue no longer
-  // than its lead.
+  // In the background the sound waits (the context is suspended, and the
+  // mix with it) and comes back where it was.
   const other = await browser.newPage();
   await other.bringToFront();
   await sleep(500);
@@ -246,11 +254,11 @@ try {
   const back0 = await audio();
   await sleep(1000);
   const back1 = await audio();
-  check(back1.state === 'running' && back1.blocks > back0.blocks && back1.mostQueued <= back1.lead + 0.05,
-        `back from the background the sound goes on (audio ${back1.state}, ${back1.blocks - back0.blocks} blocks ` +
-        `in a second; the queue at most ${(back1.mostQueued * 1000).toFixed(0)} ms, its lead ${(back1.lead * 1000).toFixed(0)} ms)`);
+  check(back1.state === 'running' && back1.blocks > back0.blocks,
+        `back from the background the sound goes on (audio ${back1.state}, ${back1.blocks - back0.blocks} blocks in a second)`);
   audioFigures = `audio: ${back1.blocks - back0.blocks} blocks of 128 frames a second at ${back1.rate} Hz, ` +
-                 `lead ${(back1.lead * 1000).toFixed(0)} ms, ran dry ${back1.dry} times`;
+                 `the context's own latency ${(back1.latency * 1000).toFixed(1)} ms; ` +
+                 `through a 1.5 s busy page ${stallHeard} of ${stallBlocks} blocks heard`;
 
   await tap('Canvas/PlayButton');
   check(await waitScene('4.LevelSelection', 15), 'play leads through the loading bar to level selection');
@@ -482,9 +490,9 @@ try {
   // When the game itself first drew the splash and the menu.
   const slowDrawn = await slow.page.evaluate(() => [window.rrTimes['drawn 1.SplashScene'], window.rrTimes['drawn 2.MainMenuScene']]);
   // The sound on the slow CPU: started by a touch (the settings button),
-  // then five seconds of the menu's music; how often its queue ran dry and
-  // how far its lead grew are figures (SwiftShader's frames here are far
-  // longer than a phone's GPU makes them).
+  // then five seconds of the menu's music; how many of its blocks had sound
+  // and how often it broke off are figures (SwiftShader's frames here are
+  // far longer than a phone's GPU makes them).
   if (slowMenu) {
     await slow.tap('Canvas/SettingsButton', 1000);
     const a0 = await slow.page.evaluate(() => window.rrTimes.sound || {});
@@ -498,8 +506,7 @@ try {
     check(a1.mode === 'worklet' && a1.blocks > a0.blocks && a1.loud > a0.loud,
           `a mid phone plays the menu's music (${a1.loud - a0.loud} of ${a1.blocks - a0.blocks} blocks with sound)`);
     slowAudio = `; its sound in 5 s of the menu: ${a1.loud - a0.loud} of ${a1.blocks - a0.blocks} blocks heard, ` +
-                `ran dry ${a1.dry} times since the touch, lead ${(a1.lead * 1000).toFixed(0)} ms, ` +
-                `the page at ${(pageFrames / 5).toFixed(1)} frames a second`;
+                `broke off ${a1.gaps - a0.gaps} times, the page at ${(pageFrames / 5).toFixed(1)} frames a second`;
   }
   await slow.page.waitForFunction(() => window.rrTimes.allPacks, { timeout: 120000 });
   const slowAll = await slow.page.evaluate(() => window.rrTimes.allPacks);
