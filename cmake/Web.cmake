@@ -13,6 +13,17 @@ set(RR_GEN_DIR_VALUE /assets)
 # Headers the emscripten C++ library lacks (web/compat).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 
+# The game's mix on the page's audio thread: the desktop's mix (engine/mix.h)
+# as a small wasm of its own, standalone (web/audio.js stands in for the
+# little it imports), run by the AudioWorklet. It throws nothing, so it is
+# made before the game's options turn exceptions on: 10 KB compressed.
+add_executable(rescue-ride-mix web/mix_module.cpp src/engine/command_mix.cpp src/engine/mix.cpp)
+set_target_properties(rescue-ride-mix PROPERTIES SUFFIX ".wasm")
+target_include_directories(rescue-ride-mix PRIVATE src)
+target_compile_options(rescue-ride-mix PRIVATE -Wall -Wextra -Wno-unused-parameter)
+target_link_options(rescue-ride-mix PRIVATE -sSTANDALONE_WASM --no-entry -sALLOW_MEMORY_GROWTH=1
+                    -sINITIAL_MEMORY=4MB -sTOTAL_STACK=64KB)
+
 # The scene loader reports bad files by throwing: wasm needs exceptions on.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
@@ -34,16 +45,6 @@ rr_web_imported(box2d::box2d libbox2d.a)
 rr_web_imported(SQLite::SQLite3 libsqlite3.a)
 rr_web_imported(nlohmann_json::nlohmann_json)
 
-# The game's mix on the page's audio thread: the desktop's mix (engine/mix.h)
-# as a small wasm of its own, standalone (web/audio.js stands in for the
-# little it imports), run by the AudioWorklet.
-add_executable(rescue-ride-mix web/mix_module.cpp src/engine/command_mix.cpp src/engine/mix.cpp)
-set_target_properties(rescue-ride-mix PROPERTIES SUFFIX ".wasm")
-target_include_directories(rescue-ride-mix PRIVATE src)
-target_compile_options(rescue-ride-mix PRIVATE -Wall -Wextra -Wno-unused-parameter -fno-exceptions)
-target_link_options(rescue-ride-mix PRIVATE -fno-exceptions -sSTANDALONE_WASM --no-entry -sALLOW_MEMORY_GROWTH=1
-                    -sINITIAL_MEMORY=4MB -sTOTAL_STACK=64KB)
-
 # The page's half lives in web/: pre.js runs before the game (IndexedDB),
 # audio.js plays the game's sound (with rescue-ride-mix.wasm beside it).
 function(rr_web_link target)
@@ -55,8 +56,6 @@ function(rr_web_link target)
     # SDL's renderer uses no WebGL extension: none is switched on at start-up
     # (asking for each of them is a tenth of a second on a slow phone).
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
-    # SDL's audio and events call these from its inline JavaScript.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-js-funcs.json"
     "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js" "--pre-js=${CMAKE_SOURCE_DIR}/web/audio.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/audio.js")
   add_dependencies(${target} rescue-ride-mix)

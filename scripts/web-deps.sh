@@ -27,6 +27,7 @@ RR_WEB_SQLITE_FLAGS="-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQ
 rr_web_recipe() {
   case "$1" in
     sqlite3) echo "$RR_WEB_SQLITE_FLAGS" ;;
+    libsdl2) echo "SDL_AUDIO=OFF" ;;
   esac
 }
 
@@ -114,7 +115,9 @@ rr_web_build_lib() {
     box2d)
       rr_web_cmake "$src" "$out" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF ;;
     libsdl2)
-      rr_web_cmake "$src" "$out" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF ;;
+      # Without its audio: the game's sound has its own output in the
+      # browser (web/audio.js), and SDL's would bring a ScriptProcessorNode.
+      rr_web_cmake "$src" "$out" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF ;;
     freetype)
       rr_web_cmake "$src" "$out" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON ;;

@@ -758,9 +758,10 @@ bool Loop::Step() {
 }
 
 // The sound opens once the first frame is on the screen (the audio device
-// takes a while to open, and in the browser the page's audio context a
-// tenth of a second on a slow phone), or at the first sound asked for
-// before that; the window's icon comes then too.
+// takes a while to open; in the browser the page then fetches the mix's own
+// small wasm, and makes its audio context at the first touch, as browsers
+// require), or at the first sound asked for before that; the window's icon
+// comes then too.
 void Loop::FirstFrameShown() {
   if (!web::kBrowser) SetWindowIcon(window, windowIcon);
   OpenSound();

@@ -1178,6 +1178,18 @@ bool DecodeClip(const std::string& bytes, bool wav, int rate, int channels, std:
 }  // namespace
 #endif
 
+namespace {
+// A clip SDL_mixer decoded: the desktop's (the browser links no SDL_mixer
+// playback and keeps no clip of its own).
+void FreeChunk(Mix_Chunk* c) {
+#ifndef __EMSCRIPTEN__
+  Mix_FreeChunk(c);
+#else
+  (void)c;
+#endif
+}
+}  // namespace
+
 MixerBackend::MixerBackend(Output out) : output_(out) {
   if (web::kBrowser && out == Output::Device) {
     // The browser: the mix runs on the page's audio thread (web/audio.js:
@@ -1311,7 +1323,7 @@ void MixerBackend::Forget(const std::string& clip) {
   if (Mix_Chunk* c = it->second) {
     // Its voices end with it.
     mix_.StopSamples(reinterpret_cast<const int16_t*>(c->abuf));
-    Mix_FreeChunk(c);
+    FreeChunk(c);
   }
   chunks_.erase(it);
 }
@@ -1332,7 +1344,7 @@ void MixerBackend::ForgetUnused() {
       ++it;
       continue;
     }
-    Mix_FreeChunk(c);
+    FreeChunk(c);
     it = chunks_.erase(it);
   }
 }

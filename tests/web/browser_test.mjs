@@ -517,6 +517,7 @@ try {
 
   // --- a browser that keeps nothing (no IndexedDB, as in some private
   // modes): said once, and the game plays on with what it has in memory.
+  // It is an older one too, without AudioWorklet.
   const bareProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'rr-chromium-'));
   browser = await launch(bareProfile);
   const ctx = browser.defaultBrowserContext();
@@ -524,7 +525,10 @@ try {
   const bareErrors = [];
   bare.on('console', (m) => { if (m.type() === 'error') bareErrors.push(m.text()); });
   bare.on('pageerror', (e) => problems.push('uncaught exception (no IndexedDB): ' + (e && e.message ? e.message : e)));
-  await bare.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await bare.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined });
+    delete window.AudioWorkletNode;
+  });
   await bare.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
   await bare.goto(url, { waitUntil: 'load' });
   await bare.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame && Module.calledRun, { timeout: 60000 });
@@ -534,6 +538,14 @@ try {
   const said = bareErrors.filter((t) => t.includes('settings store'));
   check(said.length === 1 && bareErrors.length === 1,
         `without IndexedDB the store says so once (${JSON.stringify(bareErrors)})`);
+  // Without AudioWorklet the first touch starts the same mix on the page,
+  // in the older node.
+  await bare.touchscreen.tap(20, 20);
+  await sleep(1500);
+  const oldNode = await bare.evaluate(() => window.rrTimes.sound || {});
+  check(oldNode.mode === 'script-processor' && oldNode.state === 'running' && oldNode.blocks > 0,
+        `without AudioWorklet the sound plays through the older node (audio "${oldNode.mode}" ${oldNode.state}, ` +
+        `${oldNode.blocks} blocks)`);
   await browser.close();
   browser = null;
   fs.rmSync(bareProfile, { recursive: true, force: true });
