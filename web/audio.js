@@ -188,10 +188,14 @@
     for (var i = 0; i < list.length; ++i) Module['_rr_web_audio_ended'](list[i]);
   }
 
-  // A message for the mix: sent at once where it runs, else kept in order.
+  // A message for the mix: sent at once where it runs, else kept in order
+  // (a clip let go of before then is not kept: its plays end at once
+  // there, and the game hears so). Nothing is kept where nothing can play.
   function send(m, transfer) {
     if (mode === 'worklet') node.port.postMessage(m, transfer || []);
     else if (mode === 'script-processor' && mixer) mixer.command(m);
+    else if (mode === 'none') return;
+    else if (m.op === 'free') pending = pending.filter(function (e) { return e[0].op !== 'clip' || e[0].clip !== m.clip; });
     else pending.push([m, transfer]);
   }
   function flush() {
