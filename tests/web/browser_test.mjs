@@ -329,8 +329,15 @@ try {
   await sleep(1000);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.rrTimes && window.rrTimes.firstFrame && Module.calledRun, { timeout: 60000 });
-  const second = await scene();
-  check(second !== '0.ConsentScene', `after a reload the consent is remembered (starts in "${second}")`);
+  // The consent scene may be the first frame's backdrop while the consent
+  // check answers; what was remembered shows as no form and a game that goes
+  // on to the splash or the menu by itself.
+  let second = await scene(), formAgain = false;
+  for (const until = Date.now() + 8000; Date.now() < until && second === '0.ConsentScene'; await sleep(100)) {
+    if (await locate('ConsentForm/Panel/ConsentButton')) formAgain = true;
+    second = await scene().catch(() => second);
+  }
+  check(!formAgain && second !== '0.ConsentScene', `after a reload the consent is remembered (no form, on to "${second}")`);
   check((await setting('Music')) === 1, 'after a reload the music is still off');
   check((await setting('UnlockedLevels0')) === 1, 'after a reload the first level is still open');
   check(await waitScene('2.MainMenuScene', 15), 'after a reload the menu comes');
