@@ -178,8 +178,6 @@ SdlRenderer::~SdlRenderer() {
   if (frame_) SDL_DestroyTexture(frame_);
   if (base_) SDL_DestroyTexture(base_);
   if (slide_) SDL_DestroyTexture(slide_);
-  for (auto& st : stills_)
-    if (st.tex) SDL_DestroyTexture(st.tex);
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
   DropTextsAhead();

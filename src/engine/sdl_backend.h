@@ -41,7 +41,6 @@ struct RenderStats {
   int regions = 0;            // how many regions
   int bakes = 0;              // bases made (what holds still, drawn once)
   int slides = 0;             // pictures made of what slides together
-  int stills = 0;             // pieces drawn from a picture of their own (filtered once)
   bool presented = false;     // a new picture went to the screen
 };
 
@@ -198,10 +197,6 @@ class SdlRenderer : public Renderer {
   // where it has moved to.
   void Slide(bool all);
   void DropSlide();
-  // Draw the smoothly sampled pieces that hold still from pictures made of
-  // them, a texel to a pixel.
-  void Stills(bool all);
-  void DropStills();
   // Draw the frame's pieces that show in region r, clipped to it; what
   // that costs, in pixels of a plain copy (with draw false: would cost,
   // drawing nothing).
@@ -298,19 +293,6 @@ class SdlRenderer : public Renderer {
   std::vector<Pt> pts_, lastPts_, slidePts_;
   std::vector<PixelRect> slideCores_;  // where slide_ holds the cores, as they were
   SDL_Texture* slide_ = nullptr;
-  // A smoothly sampled piece (scaled art, a picture between pixels) that
-  // holds still while what is under it is drawn again, drawn once as it
-  // comes out of the sampling into a picture of its own at its place on
-  // whole pixels; that picture, copied a texel to a pixel and blended, gives
-  // the same pixels for a fraction of the work.
-  struct Still {
-    uint64_t key = 0, hash = 0;
-    int frames = 0;  // in a row unchanged and drawn again
-    bool seen = false;
-    PixelRect r;
-    SDL_Texture* tex = nullptr;
-  };
-  std::vector<Still> stills_;
   std::vector<PixelRect> regions_;
   PixelRect clip_;          // the region being drawn
   uint64_t key_ = 0;        // the draw command being made into pieces

@@ -591,112 +591,6 @@ void SdlRenderer::Slide(bool all) {
   Covers();
 }
 
-void SdlRenderer::DropStills() {
-  for (Still& st : stills_)
-    if (st.tex) {
-      own_.erase(st.tex);
-      SDL_DestroyTexture(st.tex);
-    }
-  stills_.clear();
-}
-
-void SdlRenderer::Stills(bool all) {
-  if (all || software_ || plain || !keep_) {
-    DropStills();
-    return;
-  }
-  constexpr int kMost = 12;       // pictures at most
-  constexpr int kAfter = 20;      // frames a piece holds still before its picture is made
-  const long screen = long(outW_) * long(outH_);
-  for (Still& st : stills_) st.seen = false;
-  long used = 0;
-  for (const Still& st : stills_) used += st.tex ? st.r.area() : 0;
-  for (Piece& p : pieces_) {
-    // (Texts are made at their size and sampled a texel to a pixel already.)
-    const bool art = own_.count(p.tex) || std::find(pages_.begin(), pages_.end(), p.tex) != pages_.end();
-    if (p.icount == 0 || p.filter == 1 || !p.tex || p.opaque || !art) continue;
-    const PixelRect r{std::max(0, int(std::floor(p.x0))), std::max(0, int(std::floor(p.y0))),
-                      std::min(outW_, int(std::ceil(p.x1))), std::min(outH_, int(std::ceil(p.y1)))};
-    // Wholly on screen, big enough to be worth it, and drawn again now.
-    if (r.empty() || r.area() * 400 < screen || r.x0 > p.x0 || r.y0 > p.y0 || r.x1 < p.x1 || r.y1 < p.y1) continue;
-    bool drawn = false;
-    for (const PixelRect& g : regions_) drawn = drawn || g.overlaps(p.x0, p.y0, p.x1, p.y1);
-    if (!drawn) continue;
-    const uint64_t h = Hash(p);
-    auto it = std::find_if(stills_.begin(), stills_.end(), [&](const Still& st) { return st.key == p.key; });
-    if (it == stills_.end()) {
-      if (int(stills_.size()) >= kMost) continue;
-      stills_.push_back({p.key, h, 0, false, r, nullptr});
-      it = stills_.end() - 1;
-    }
-    Still& st = *it;
-    st.seen = true;
-    if (st.hash != h) {
-      if (st.tex) {
-        used -= st.r.area();
-        own_.erase(st.tex);
-        SDL_DestroyTexture(st.tex);
-        st.tex = nullptr;
-      }
-      st = {p.key, h, 0, true, r, nullptr};
-    }
-    ++st.frames;
-    if (!st.tex && st.frames >= kAfter && (used + r.area()) * 4 <= screen) {
-      // The piece as it comes out of its sampling (blending nothing), moved
-      // onto the picture by whole pixels.
-      st.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, r.x1 - r.x0, r.y1 - r.y0);
-      if (!st.tex) continue;
-      SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
-      own_[st.tex] = {r.x1 - r.x0, r.y1 - r.y0, false};
-      SDL_SetRenderTarget(renderer_, st.tex);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-      SDL_RenderClear(renderer_);
-      const int vb = int(verts_.size());
-      batch_.clear();
-      for (int k = p.ibegin; k < p.ibegin + p.icount; ++k) {
-        SDL_Vertex v = verts_[size_t(idx_[size_t(k)])];
-        v.position.x -= float(r.x0);
-        v.position.y -= float(r.y0);
-        verts_.push_back(v);
-        batch_.push_back(vb + (k - p.ibegin));
-      }
-      const PixelRect keep = clip_;
-      clip_ = {0, 0, r.x1 - r.x0, r.y1 - r.y0};
-      Geometry(p.tex, false, p.filter, batch_.data(), int(batch_.size()));
-      clip_ = keep;
-      batch_.clear();
-      SDL_SetRenderTarget(renderer_, nullptr);
-      used += r.area();
-      st.r = r;
-      ++stats.stills;
-    }
-    if (!st.tex) continue;
-    // The piece becomes its picture, a texel to a pixel.
-    const SDL_Color white{255, 255, 255, 255};
-    const float x0 = float(r.x0), y0 = float(r.y0), x1 = float(r.x1), y1 = float(r.y1);
-    const int vb = int(verts_.size()), ib = int(idx_.size());
-    verts_.push_back({{x0, y0}, white, {0, 0}});
-    verts_.push_back({{x1, y0}, white, {1, 0}});
-    verts_.push_back({{x1, y1}, white, {1, 1}});
-    verts_.push_back({{x0, y1}, white, {0, 1}});
-    for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(vb + k);
-    p = Piece{st.tex, false, ib, 6, x0, y0, x1, y1, true, 1, 0, 0, 0, 0, p.key};
-  }
-  // Pieces gone, or moved off, let their pictures go.
-  for (size_t i = 0; i < stills_.size();) {
-    if (stills_[i].seen) {
-      ++i;
-      continue;
-    }
-    if (stills_[i].tex) {
-      own_.erase(stills_[i].tex);
-      SDL_DestroyTexture(stills_[i].tex);
-    }
-    stills_[i] = stills_.back();
-    stills_.pop_back();
-  }
-}
-
 void SdlRenderer::Flush() {
   const float screen = float(outW_) * float(outH_);
   Settle(verts_, !software_);
@@ -706,7 +600,6 @@ void SdlRenderer::Flush() {
   // texture) comes with the next one.
   const bool keep = (shownOnce_ || !window_) && KeptFrame();
   regions_.clear();
-  bool anew = false;  // everything is drawn again (a scene load, a new size or fit)
   if (keep) {
     dirty_.Begin();
     sig_.clear();
@@ -716,7 +609,6 @@ void SdlRenderer::Flush() {
     }
     const Screen::Fit fit = Screen::Now();
     const bool all = full_ || !SameFit(fit, fit_);
-    anew = all;
     fit_ = fit;
     full_ = false;
     const std::vector<PixelRect>& changed = dirty_.Changed(outW_, outH_, all);
@@ -766,7 +658,6 @@ void SdlRenderer::Flush() {
     else direct = whole < kept * 0.9;
     if (direct || stale_) regions_.assign(1, all);
   }
-  Stills(!keep || anew);
   stats.regions = int(regions_.size());
   for (const PixelRect& r : regions_) stats.redrawn += double(r.area());
   if (!regions_.empty()) {
