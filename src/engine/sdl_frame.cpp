@@ -69,15 +69,26 @@ bool SdlRenderer::KeptFrame() {
 
 // Everything that decides a piece's pixels: its texture and how it is
 // sampled and blended, and each corner's place, colour and texture point.
-uint64_t SdlRenderer::Hash(const Piece& p) const {
+namespace {
+// A piece's hash, a word at a time, begun with its texture and how it is
+// sampled and blended.
+struct PieceHash {
   uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](uint64_t v) {
+  template <class P>
+  explicit PieceHash(const P& p) {
+    (*this)(reinterpret_cast<uintptr_t>(p.tex));
+    (*this)(uint64_t(p.opaque) | uint64_t(p.filter) << 1 | uint64_t(p.rect) << 3 | uint64_t(p.icount) << 4);
+  }
+  void operator()(uint64_t v) {
     h ^= v;
     h *= 1099511628211ull;
     h ^= h >> 29;
-  };
-  mix(reinterpret_cast<uintptr_t>(p.tex));
-  mix(uint64_t(p.opaque) | uint64_t(p.filter) << 1 | uint64_t(p.rect) << 3 | uint64_t(p.icount) << 4);
+  }
+};
+}  // namespace
+
+uint64_t SdlRenderer::Hash(const Piece& p) const {
+  PieceHash mix(p);
   for (int k = p.ibegin; k < p.ibegin + p.icount; ++k) {
     const SDL_Vertex& v = verts_[size_t(idx_[size_t(k)])];
     uint32_t w[5];
@@ -87,7 +98,7 @@ uint64_t SdlRenderer::Hash(const Piece& p) const {
     mix(uint64_t(w[2]) | uint64_t(w[3]) << 32);
     mix(w[4]);
   }
-  return h;
+  return mix.h;
 }
 
 namespace {
@@ -428,14 +439,7 @@ void SdlRenderer::Looks(std::vector<Look>& out, std::vector<Pt>& pts) const {
   out.clear();
   pts.clear();
   for (const Piece& p : pieces_) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) {
-      h ^= v;
-      h *= 1099511628211ull;
-      h ^= h >> 29;
-    };
-    mix(reinterpret_cast<uintptr_t>(p.tex));
-    mix(uint64_t(p.opaque) | uint64_t(p.filter) << 1 | uint64_t(p.rect) << 3 | uint64_t(p.icount) << 4);
+    PieceHash mix(p);
     const int p0 = int(pts.size());
     for (int k = p.ibegin; k < p.ibegin + p.icount; ++k) {
       const SDL_Vertex& v = verts_[size_t(idx_[size_t(k)])];
@@ -447,7 +451,7 @@ void SdlRenderer::Looks(std::vector<Look>& out, std::vector<Pt>& pts) const {
       mix(w[2]);
       pts.push_back({v.position.x, v.position.y});
     }
-    out.push_back({p.key, h, p0, int(pts.size()) - p0});
+    out.push_back({p.key, mix.h, p0, int(pts.size()) - p0});
   }
 }
 
